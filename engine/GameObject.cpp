@@ -1,0 +1,93 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Component.h"
+#include "engine/World.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : transform_(std::make_unique<Transform>(this)) { SetName(std::move(name)); }
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+    std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
+    GameObject* go = owned.get();
+    World::Get().AddObject(std::move(owned));
+    if (parent) go->transform_->SetParent(parent->transform(), false);
+    return go;
+}
+
+GameObject* GameObject::Parent() const {
+    return transform_->Parent() ? transform_->Parent()->gameObject() : nullptr;
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* go = this; go; go = go->Parent())
+        if (!go->activeSelf_) return false;
+    return true;
+}
+
+bool GameObject::IsPersistent() const {
+    const GameObject* root = this;
+    while (root->Parent()) root = root->Parent();
+    return root->persistent_;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool wasActive = ActiveInHierarchy();
+    activeSelf_ = active;
+    OnHierarchyActiveMaybeChanged(wasActive);
+}
+
+void GameObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
+    auto& roots = World::Get().roots_;
+    const bool isRoot = transform_->Parent() == nullptr;
+    auto it = std::find(roots.begin(), roots.end(), this);
+    if (isRoot && it == roots.end()) roots.push_back(this);
+    if (!isRoot && it != roots.end()) roots.erase(it);
+
+    if (wasActive != ActiveInHierarchy()) RefreshComponentsInTree();
+}
+
+void GameObject::RefreshComponentsInTree() {
+    const bool active = ActiveInHierarchy();
+    // Components can add or destroy others from OnEnable/OnDisable: walk by index, hold Refs.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Ref<Component> c = components_[i].get();
+        if (!active) c->StopAllRoutines();
+        if (c) c->RefreshActiveState();
+    }
+    std::vector<Ref<GameObject>> children;
+    for (Transform* t : transform_->Children()) children.emplace_back(t->gameObject());
+    for (auto& child : children)
+        if (child && child->activeSelf_) child->RefreshComponentsInTree();
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner_ = this;
+    components_.push_back(std::move(component));
+    World::Get().AddComponent(c);
+    c->RefreshActiveState();
+}
+
+void GameObject::SendMessage(std::string_view method, std::string_view argument) {
+    std::vector<Ref<Component>> targets;
+    targets.reserve(components_.size());
+    for (auto& c : components_) targets.emplace_back(c.get());
+    for (auto& c : targets)
+        if (c && !c->IsDestroyRequested()) c->OnMessage(method, argument);
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    for (auto& go : World::Get().objects_)
+        if (!go->IsDestroyRequested() && go->Name() == name && go->ActiveInHierarchy()) return go.get();
+    return nullptr;
+}
+
+const std::vector<Component*>& GameObject::AllComponents() { return World::Get().components_; }
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+// Deactivates its own object KeepTime seconds after it was enabled.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+
+namespace OrvaneKit {
+
+class AutoDeactivate : public engine::Component {
+public:
+    float KeepTime = 1.f;  // seconds of game time
+
+protected:
+    void OnEnable() override { timer = KeepTime; }
+    void LateUpdate() override {
+        timer -= engine::Time::DeltaTime();
+        if (timer <= 0) gameObject()->SetActive(false);
+    }
+
+private:
+    float timer = 0;
+};
+
+}  // namespace OrvaneKit

@@ -1,0 +1,28 @@
+// A clean world and clock for every test, and a fixed-step driver to move time frame by frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/FixedStep.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+namespace testsupport {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::World::Get().Clear();
+        engine::Time::Reset();
+        engine::Random::Seed(1);
+    }
+    void TearDown() override { engine::World::Get().Clear(); }
+
+    void Frames(int n) { step.Frames(n); }
+    void Seconds(float s) { step.Seconds(s); }
+
+    engine::FixedStep step;
+};
+
+}  // namespace testsupport
