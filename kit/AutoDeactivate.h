@@ -15,7 +15,8 @@ protected:
     void OnEnable() override { timer = KeepTime; }
     void LateUpdate() override {
         timer -= engine::Time::DeltaTime();
-        if (timer <= 0) gameObject()->SetActive(false);
+        // Sixty steps of 1/60 s leave a float crumb above zero; a second is a second.
+        if (timer <= 1e-5f) gameObject()->SetActive(false);
     }
 
 private:

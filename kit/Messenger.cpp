@@ -1,0 +1,191 @@
+// The messenger's table of names and listeners, its signature checks and the broadcast snapshots.
+#include "kit/Messenger.h"
+
+#include "engine/GameObject.h"
+#include "kit/MessengerHelper.h"
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/TypeName.h"
+
+struct Messenger::Entry {
+    const std::type_info* signature = nullptr;  // the Callback type of the listeners
+    std::vector<BoundFunction> listeners;
+};
+
+struct Messenger::Hub {
+    std::map<std::string, Entry, std::less<>> eventTable;
+    std::vector<std::string> permanentMessages;
+    // One buffer per nesting depth; a deque so that growing it never moves a buffer still being walked.
+    std::deque<std::vector<BoundFunction>> snapshots;
+    std::size_t depth = 0;
+};
+
+namespace {
+
+// "Callback<int>"; the no-argument kind reads as plain "Callback".
+std::string ReadableName(const std::type_info& type) {
+    std::string name = engine::Demangle(type.name());
+    return name == "Callback<>" ? std::string("Callback") : name;
+}
+
+// Fills "{0}", "{1}", "{2}" of a fixed message text in one pass, so a name that itself reads "{1}" stays as
+// it is.
+std::string Format(std::string_view text, std::initializer_list<std::string_view> values) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{' && i + 2 < text.size() && text[i + 2] == '}') {
+            const auto slot = static_cast<std::size_t>(text[i + 1] - '0');
+            if (slot < values.size()) {
+                out += values.begin()[slot];
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+void Messenger::OnFirstUse() {
+    messengerHelper = engine::GameObject::Create("MessengerHelper")->AddComponent<MessengerHelper>();
+}
+
+MessengerHelper* Messenger::Helper() { return messengerHelper.Get(); }
+
+Messenger::Hub& Messenger::State() {
+    static bool started = false;
+    if (!started) {
+        started = true;
+        OnFirstUse();
+    }
+    static Hub hub;
+    return hub;
+}
+
+Messenger::Entry& Messenger::OnListenerAdding(std::string_view eventType,
+                                              const std::type_info& listenerBeingAdded) {
+    auto& table = State().eventTable;
+    auto it = table.find(eventType);
+    if (it == table.end()) it = table.emplace(std::string(eventType), Entry{&listenerBeingAdded, {}}).first;
+    Entry& d = it->second;
+    if (d.listeners.empty()) {
+        d.signature = &listenerBeingAdded;
+    } else if (*d.signature != listenerBeingAdded) {
+        throw ListenerException(
+            Format("Attempting to add listener with inconsistent signature for event type {0}. Current "
+                   "listeners have "
+                   "type {1} and listener being added has type {2}",
+                   {eventType, ReadableName(*d.signature), ReadableName(listenerBeingAdded)}));
+    }
+    return d;
+}
+
+Messenger::Entry& Messenger::OnListenerRemoving(std::string_view eventType,
+                                                const std::type_info& listenerBeingRemoved) {
+    auto& table = State().eventTable;
+    auto it = table.find(eventType);
+    if (it == table.end()) {
+        throw ListenerException(
+            Format("Attempting to remove listener for type \"{0}\" but Messenger doesn't know about this "
+                   "event type.",
+                   {eventType}));
+    }
+    Entry& d = it->second;
+    if (d.listeners.empty()) {
+        throw ListenerException(
+            Format("Attempting to remove listener with for event type \"{0}\" but current listener is null.",
+                   {eventType}));
+    }
+    if (*d.signature != listenerBeingRemoved) {
+        throw ListenerException(
+            Format("Attempting to remove listener with inconsistent signature for event type {0}. Current "
+                   "listeners have "
+                   "type {1} and listener being removed has type {2}",
+                   {eventType, ReadableName(*d.signature), ReadableName(listenerBeingRemoved)}));
+    }
+    return d;
+}
+
+void Messenger::OnListenerRemoved(std::string_view eventType) {
+    auto& table = State().eventTable;
+    auto it = table.find(eventType);
+    if (it != table.end() && it->second.listeners.empty()) table.erase(it);
+}
+
+void Messenger::OnBroadcasting(std::string_view) {
+    // A broadcast that nobody hears is dropped silently: senders never know who listens.
+}
+
+Messenger::BroadcastException Messenger::CreateBroadcastSignatureException(std::string_view eventType) {
+    return BroadcastException(
+        Format("Broadcasting message \"{0}\" but listeners have a different signature than the broadcaster.",
+               {eventType}));
+}
+
+void Messenger::Add(std::string_view eventType, const std::type_info& signature,
+                    std::span<const BoundFunction> functions) {
+    Entry& d = OnListenerAdding(eventType, signature);
+    d.listeners.insert(d.listeners.end(), functions.begin(), functions.end());
+    // An empty handler registers nothing; without this its fresh entry would stay empty and make every
+    // later broadcast of the name throw.
+    OnListenerRemoved(eventType);
+}
+
+void Messenger::Remove(std::string_view eventType, const std::type_info& signature,
+                       std::span<const BoundFunction> functions) {
+    Entry& d = OnListenerRemoving(eventType, signature);
+    OrvaneKit::detail::RemoveLast(d.listeners, functions);
+    OnListenerRemoved(eventType);
+}
+
+void Messenger::MarkAsPermanent(std::string_view eventType) {
+    State().permanentMessages.emplace_back(eventType);
+}
+
+void Messenger::Cleanup() {
+    Hub& hub = State();
+    std::vector<std::string> doomed;
+    for (const auto& [name, entry] : hub.eventTable) {
+        if (std::find(hub.permanentMessages.begin(), hub.permanentMessages.end(), name) ==
+            hub.permanentMessages.end()) {
+            doomed.push_back(name);
+        }
+    }
+    for (const std::string& name : doomed) hub.eventTable.erase(name);
+}
+
+void Messenger::PrintEventTable() {
+    engine::Log::Info("\t\t\t=== MESSENGER PrintEventTable ===");
+    for (const auto& [name, entry] : State().eventTable) {
+        engine::Log::Info("\t\t\t" + name + "\t\t" + ReadableName(*entry.signature));
+    }
+    engine::Log::Info("\n");
+}
+
+Messenger::Snapshot::Snapshot(std::string_view eventType, const std::type_info& signature) {
+    Hub& hub = State();
+    auto it = hub.eventTable.find(eventType);
+    if (it == hub.eventTable.end()) return;
+    const Entry& d = it->second;
+    if (d.listeners.empty() || *d.signature != signature) throw CreateBroadcastSignatureException(eventType);
+    if (hub.depth == hub.snapshots.size()) hub.snapshots.emplace_back();
+    std::vector<BoundFunction>& buffer = hub.snapshots[hub.depth++];
+    buffer.assign(d.listeners.begin(), d.listeners.end());
+    buffer_ = &buffer;
+}
+
+Messenger::Snapshot::~Snapshot() {
+    if (buffer_) --State().depth;
+}
+
+std::span<const Messenger::BoundFunction> Messenger::Snapshot::Functions() const {
+    return buffer_ ? std::span<const BoundFunction>(*buffer_) : std::span<const BoundFunction>();
+}
