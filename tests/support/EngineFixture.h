@@ -5,6 +5,7 @@
 
 #include "engine/FixedStep.h"
 #include "engine/Random.h"
+#include "engine/Store.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 
@@ -14,6 +15,7 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::World::Get().Clear();
+        engine::Store::Close();  // memory only, and empty: no setting leaks from one test to the next
         engine::Time::Reset();
         engine::Random::Seed(1);
     }

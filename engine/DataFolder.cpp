@@ -1,0 +1,85 @@
+// Where this player's data lives, following the XDG base directories on Linux.
+#include "engine/DataFolder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* AppFolder = "glassworks";
+
+fs::path& InUse() {
+    static fs::path folder;
+    return folder;
+}
+
+const char* Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// A unique folder of our own, so that no other user of the machine can have prepared it for us.
+fs::path MakeTempFolder(std::string& error) {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "glassworks-data-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        error = std::generic_category().message(errno);
+        return {};
+    }
+    return pattern;
+}
+}  // namespace
+
+fs::path DataFolder::Resolve(const std::optional<fs::path>& override) {
+    if (override && !override->empty()) {
+        std::error_code ec;
+        fs::path absolute = fs::absolute(*override, ec);
+        return ec ? *override : absolute;
+    }
+    // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
+    if (const char* xdg = Env("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / AppFolder;
+    if (const char* home = Env("HOME")) return fs::path(home) / ".local" / "share" / AppFolder;
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    fs::path fallback = base / AppFolder;
+    Log::Warning("Neither XDG_DATA_HOME nor HOME is set; keeping data in " + fallback.string());
+    return fallback;
+}
+
+fs::path DataFolder::Set(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!ec && !fs::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (!ec) {
+        InUse() = folder;
+        return folder;
+    }
+    std::string tempError;
+    fs::path temp = MakeTempFolder(tempError);
+    if (temp.empty()) {
+        Log::Error("Data folder " + folder.string() + " cannot be created (" + ec.message() +
+                   ") and neither can a temporary one (" + tempError +
+                   "); nothing will be kept after this run");
+    } else {
+        Log::Error("Data folder " + folder.string() + " cannot be created (" + ec.message() + "); using " +
+                   temp.string() + " for this run");
+    }
+    InUse() = temp;
+    return temp;
+}
+
+const fs::path& DataFolder::Get() {
+    return InUse();
+}
+
+}  // namespace engine
