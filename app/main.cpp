@@ -1,1 +1,21 @@
-int main() { return 0; }
+// The game executable: reads the command line and hands over to the game.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "game/CommandLine.h"
+#include "game/GameApp.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLineResult parsed = ParseCommandLine(args);
+    if (!parsed.ok()) {
+        std::cerr << "glassworks: " << parsed.error << "\n" << UsageText();
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    return GameApp::Run(parsed.options, std::cout, std::cerr);
+}

@@ -1,0 +1,72 @@
+#include "game/CommandLine.h"
+
+#include <charconv>
+
+namespace {
+bool ParseU64(const std::string& text, std::uint64_t& out) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+const char* UsageText() {
+    return "usage: glassworks [options]\n"
+           "  --data-dir DIR        where saves, analytics and screenshots go (default: XDG data folder)\n"
+           "  --headless            no window; fixed 60 frames per second of game time\n"
+           "  --set-pref KEY=VALUE  store VALUE under KEY before the game starts (repeatable)\n"
+           "  --print-prefs         print every stored setting as key=value and exit\n"
+           "  --seed N              seed the random generator\n"
+           "  --help                this text\n";
+}
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult r;
+    auto& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--print-prefs") {
+            o.printPrefs = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--data-dir needs a folder";
+                return r;
+            }
+            o.dataDir = v;
+        } else if (a == "--set-pref") {
+            if (!value(v)) return r;
+            auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                r.error = "--set-pref takes KEY=VALUE, got: " + v;
+                return r;
+            }
+            o.setPrefs.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            std::uint64_t seed = 0;
+            if (!ParseU64(v, seed)) {
+                r.error = "--seed takes a non-negative integer, got: " + v;
+                return r;
+            }
+            o.seed = seed;
+        } else {
+            r.error = "unknown option: " + a;
+            return r;
+        }
+    }
+    return r;
+}

@@ -1,0 +1,30 @@
+// The command line of the game executable, parsed into launch options. Parsing never exits: a bad
+// argument comes back as an error text for the caller to print.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct LaunchOptions {
+    std::optional<std::filesystem::path> dataDir;              // --data-dir
+    bool headless = false;                                     // --headless
+    bool printPrefs = false;                                   // --print-prefs
+    std::vector<std::pair<std::string, std::string>> setPrefs;  // --set-pref KEY=VALUE, in order
+    std::optional<std::uint64_t> seed;                         // --seed
+    bool help = false;                                         // --help
+};
+
+struct CommandLineResult {
+    LaunchOptions options;
+    std::string error;  // empty when the line was good
+    bool ok() const { return error.empty(); }
+};
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+
+// The usage text printed by --help and after a bad argument.
+const char* UsageText();

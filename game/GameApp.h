@@ -1,0 +1,24 @@
+// Boots the game from its launch options: the data folder, the stored settings, the seed; then runs
+// it. Until the window exists the run is headless and prints the current level's table.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/CommandLine.h"
+
+namespace GameApp {
+
+// Exit status of the process: 0 success, 1 the game could not run, 2 a bad command line.
+int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err);
+
+// Stores each VALUE under its KEY: an integer when the whole text reads as a 32-bit integer, else a
+// string.
+void ApplySetPrefs(const std::vector<std::pair<std::string, std::string>>& prefs);
+
+// The stored current level, or 1 (with a log line) when what is stored is not a level.
+int StoredLevel();
+
+}  // namespace GameApp
