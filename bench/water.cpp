@@ -1,77 +1,13 @@
 // Proves the bottle water model allocates nothing once warm: counts every heap allocation through
 // replaced global operator new, then makes a million mixed model calls and reports the count and
 // the time per call.
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/Random.h"
 #include "puzzle/BottleWater.h"
 #include "puzzle/PourRule.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-
-void* CountedAlloc(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    const auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return CountedAlignedAlloc(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return CountedAlignedAlloc(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 int main() {
     constexpr int kBottles = 8;
@@ -95,7 +31,7 @@ int main() {
     }
 
     volatile long long sink = 0;  // keeps the queries from being optimised away
-    const long long before = gAllocations.load();
+    const long long before = AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     long long calls = 0;
     for (long long round = 0; calls < kCalls; ++round) {
@@ -115,7 +51,7 @@ int main() {
         copy = b;
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    const long long allocations = gAllocations.load() - before;
+    const long long allocations = AllocationCount() - before;
 
     const double ns = std::chrono::duration<double, std::nano>(elapsed).count() / static_cast<double>(calls);
     std::printf("allocations after warm-up: %lld\n", allocations);
