@@ -38,9 +38,15 @@ int main() {
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kCalls; ++i) {
         switch (i % 3) {
-            case 0: Messenger::Broadcast(MsgType::PointGain, i); break;
-            case 1: Messenger::Broadcast(MsgType::RoleAction); break;
-            default: Messenger::Broadcast(MsgType::GainSpecialReward); break;
+            case 0:
+                Messenger::Broadcast(MsgType::PointGain, i);
+                break;
+            case 1:
+                Messenger::Broadcast(MsgType::RoleAction);
+                break;
+            default:
+                Messenger::Broadcast(MsgType::GainSpecialReward);
+                break;
         }
     }
     const auto t1 = std::chrono::steady_clock::now();

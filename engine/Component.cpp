@@ -17,15 +17,22 @@ constexpr float kTimeTolerance = 1e-5f;
 bool WaitOver(const RoutineWait& w, Component* /*owner*/) {
     using K = RoutineWait::Kind;
     switch (w.kind) {
-        case K::Frames: return Time::FrameCount() >= w.untilFrame;
-        case K::Seconds: return Time::FrameCount() >= w.untilFrame && Time::GameTime() + kTimeTolerance >= w.untilTime;
+        case K::Frames:
+            return Time::FrameCount() >= w.untilFrame;
+        case K::Seconds:
+            return Time::FrameCount() >= w.untilFrame && Time::GameTime() + kTimeTolerance >= w.untilTime;
         case K::SecondsRealtime:
             return Time::FrameCount() >= w.untilFrame && Time::UnscaledTime() + kTimeTolerance >= w.untilTime;
-        case K::EndOfFrame: return true;
-        case K::Until: return !w.predicate || w.predicate();
-        case K::While: return !w.predicate || !w.predicate();
-        case K::Custom: return !w.custom || !w.custom->KeepWaiting();
-        case K::Inner: return false;  // the inner routine is resumed instead
+        case K::EndOfFrame:
+            return true;
+        case K::Until:
+            return !w.predicate || w.predicate();
+        case K::While:
+            return !w.predicate || !w.predicate();
+        case K::Custom:
+            return !w.custom || !w.custom->KeepWaiting();
+        case K::Inner:
+            return false;  // the inner routine is resumed instead
     }
     return true;
 }
@@ -43,7 +50,9 @@ Component::~Component() {
     for (auto& e : routines_) Kill(*e);
 }
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return owner_ ? owner_->transform() : nullptr;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

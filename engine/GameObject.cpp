@@ -7,7 +7,9 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name) : transform_(std::make_unique<Transform>(this)) { SetName(std::move(name)); }
+GameObject::GameObject(std::string name) : transform_(std::make_unique<Transform>(this)) {
+    SetName(std::move(name));
+}
 
 GameObject::~GameObject() = default;
 
@@ -88,6 +90,8 @@ GameObject* GameObject::Find(std::string_view name) {
     return nullptr;
 }
 
-const std::vector<Component*>& GameObject::AllComponents() { return World::Get().components_; }
+const std::vector<Component*>& GameObject::AllComponents() {
+    return World::Get().components_;
+}
 
 }  // namespace engine

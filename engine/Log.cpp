@@ -12,21 +12,36 @@ std::vector<Log::Sink> gSinkStack;  // sinks replaced by nested LogCaptures
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "[info] ";
-        case LogLevel::Warning: return "[warn] ";
-        case LogLevel::Error: return "[error] ";
+        case LogLevel::Info:
+            return "[info] ";
+        case LogLevel::Warning:
+            return "[warn] ";
+        case LogLevel::Error:
+            return "[error] ";
     }
     return "";
 }
 }  // namespace
 
-void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
-void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
-void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
+void Log::Info(std::string_view line) {
+    Write(LogLevel::Info, line);
+}
+void Log::Warning(std::string_view line) {
+    Write(LogLevel::Warning, line);
+}
+void Log::Error(std::string_view line) {
+    Write(LogLevel::Error, line);
+}
 
-void Log::SetEnabled(bool on) { gEnabled = on; }
-bool Log::Enabled() { return gEnabled; }
-void Log::SetSink(Sink sink) { gSink = std::move(sink); }
+void Log::SetEnabled(bool on) {
+    gEnabled = on;
+}
+bool Log::Enabled() {
+    return gEnabled;
+}
+void Log::SetSink(Sink sink) {
+    gSink = std::move(sink);
+}
 
 void Log::Write(LogLevel level, std::string_view line) {
     if (!gEnabled) return;

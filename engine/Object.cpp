@@ -7,8 +7,12 @@ namespace {
 std::uint64_t gNextId = 1;
 }
 
-Object::Object() : id_(gNextId++) { ObjectTable::Add(this); }
-Object::~Object() { ObjectTable::Remove(this); }
+Object::Object() : id_(gNextId++) {
+    ObjectTable::Add(this);
+}
+Object::~Object() {
+    ObjectTable::Remove(this);
+}
 
 void Object::Destroy(Object* object) {
     if (!object || object->destroyRequested_) return;

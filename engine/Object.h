@@ -71,7 +71,9 @@ public:
             generation_ = static_cast<const Object*>(target)->generation_;
         }
     }
-    T* Get() const { return generation_ ? static_cast<T*>(ObjectTable::Lookup(slot_, generation_)) : nullptr; }
+    T* Get() const {
+        return generation_ ? static_cast<T*>(ObjectTable::Lookup(slot_, generation_)) : nullptr;
+    }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

@@ -10,7 +10,8 @@ namespace engine {
 namespace {
 std::filesystem::path& RootRef() {
     static std::filesystem::path root = [] {
-        if (const char* env = std::getenv("GLASSWORKS_ASSETS"); env && *env) return std::filesystem::path(env);
+        if (const char* env = std::getenv("GLASSWORKS_ASSETS"); env && *env)
+            return std::filesystem::path(env);
 #ifdef GLASSWORKS_ASSET_DIR
         return std::filesystem::path(GLASSWORKS_ASSET_DIR);
 #else
@@ -30,8 +31,12 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
 }
 }  // namespace
 
-void Resources::SetRoot(const std::filesystem::path& root) { RootRef() = root; }
-const std::filesystem::path& Resources::Root() { return RootRef(); }
+void Resources::SetRoot(const std::filesystem::path& root) {
+    RootRef() = root;
+}
+const std::filesystem::path& Resources::Root() {
+    return RootRef();
+}
 
 bool Resources::IsSafePath(std::string_view path) {
     if (path.empty() || path.front() == '/') return false;

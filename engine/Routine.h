@@ -69,11 +69,11 @@ private:
 struct RoutineWait {
     enum class Kind { Frames, Seconds, SecondsRealtime, EndOfFrame, Until, While, Custom, Inner };
     Kind kind = Kind::Frames;
-    long untilFrame = 0;     // Frames: resume on this frame or later
-    float untilTime = 0;     // Seconds*: resume once the clock reaches it
+    long untilFrame = 0;  // Frames: resume on this frame or later
+    float untilTime = 0;  // Seconds*: resume once the clock reaches it
     std::function<bool()> predicate;
     const CustomYieldInstruction* custom = nullptr;
-    Routine::Handle inner;   // Inner: resume when this one has finished
+    Routine::Handle inner;  // Inner: resume when this one has finished
 };
 
 struct RoutinePromise {
@@ -163,7 +163,9 @@ struct CustomWait {
     void await_resume() const noexcept {}
 };
 
-inline CustomWait operator co_await(const CustomYieldInstruction& y) { return CustomWait{y}; }
+inline CustomWait operator co_await(const CustomYieldInstruction& y) {
+    return CustomWait{y};
+}
 
 // Identifies a started routine so that it can be stopped on its own.
 struct RoutineId {

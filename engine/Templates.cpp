@@ -14,9 +14,13 @@ std::map<std::string, Templates::Builder, std::less<>>& Registry() {
 }
 }  // namespace
 
-void Templates::Register(std::string path, Builder builder) { Registry()[std::move(path)] = std::move(builder); }
+void Templates::Register(std::string path, Builder builder) {
+    Registry()[std::move(path)] = std::move(builder);
+}
 
-bool Templates::Has(std::string_view path) { return Registry().find(path) != Registry().end(); }
+bool Templates::Has(std::string_view path) {
+    return Registry().find(path) != Registry().end();
+}
 
 GameObject* Templates::Instantiate(std::string_view path, GameObject* parent) {
     auto it = Registry().find(path);
@@ -33,6 +37,8 @@ std::vector<std::string> Templates::Paths() {
     return out;
 }
 
-void Templates::Clear() { Registry().clear(); }
+void Templates::Clear() {
+    Registry().clear();
+}
 
 }  // namespace engine

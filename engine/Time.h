@@ -6,11 +6,11 @@ namespace engine {
 
 class Time {
 public:
-    static float GameTime() { return time_; }             // scaled seconds since start
-    static float DeltaTime() { return delta_; }           // scaled seconds of this frame
-    static float UnscaledTime() { return unscaledTime_; } // real seconds since start
+    static float GameTime() { return time_; }              // scaled seconds since start
+    static float DeltaTime() { return delta_; }            // scaled seconds of this frame
+    static float UnscaledTime() { return unscaledTime_; }  // real seconds since start
     static float UnscaledDeltaTime() { return unscaledDelta_; }
-    static long FrameCount() { return frames_; }          // frames begun since start
+    static long FrameCount() { return frames_; }  // frames begun since start
     static float TimeScale() { return scale_; }
     static void SetTimeScale(float scale) { scale_ = scale < 0 ? 0 : scale; }
 

@@ -19,7 +19,9 @@ void World::AddObject(std::unique_ptr<GameObject> object) {
     objects_.push_back(std::move(object));
 }
 
-void World::AddComponent(Component* component) { components_.push_back(component); }
+void World::AddComponent(Component* component) {
+    components_.push_back(component);
+}
 
 void World::QueueDestroy(Object* object) {
     // A destroyed object's subtree stops taking part in the frame at once; memory goes at frame end.
@@ -64,7 +66,8 @@ void World::Frame(float dt) {
     {
         const std::size_t n = components_.size();
         for (std::size_t i = 0; i < n; ++i)
-            if (Component* c = components_[i]; c && !c->IsDestroyRequested()) c->TickRoutines(Component::Pass::Normal);
+            if (Component* c = components_[i]; c && !c->IsDestroyRequested())
+                c->TickRoutines(Component::Pass::Normal);
     }
     each([](Component* c) { c->LateUpdate(); });
     if (renderHook_) renderHook_();

@@ -10,12 +10,12 @@
 #include <vector>
 
 struct LaunchOptions {
-    std::optional<std::filesystem::path> dataDir;              // --data-dir
-    bool headless = false;                                     // --headless
-    bool printPrefs = false;                                   // --print-prefs
+    std::optional<std::filesystem::path> dataDir;               // --data-dir
+    bool headless = false;                                      // --headless
+    bool printPrefs = false;                                    // --print-prefs
     std::vector<std::pair<std::string, std::string>> setPrefs;  // --set-pref KEY=VALUE, in order
-    std::optional<std::uint64_t> seed;                         // --seed
-    bool help = false;                                         // --help
+    std::optional<std::uint64_t> seed;                          // --seed
+    bool help = false;                                          // --help
 };
 
 struct CommandLineResult {

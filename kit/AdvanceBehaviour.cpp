@@ -22,7 +22,9 @@ engine::Rigidbody* AdvanceBehaviour::mRigidbody() {
     return _mRigidbody;
 }
 
-void AdvanceBehaviour::RunNextFrame(std::function<void()> action) { StartRoutine(DelayFrameRun(std::move(action))); }
+void AdvanceBehaviour::RunNextFrame(std::function<void()> action) {
+    StartRoutine(DelayFrameRun(std::move(action)));
+}
 
 engine::Routine AdvanceBehaviour::DelayFrameRun(std::function<void()> action) {
     co_await engine::NextFrame{};

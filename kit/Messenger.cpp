@@ -58,7 +58,9 @@ void Messenger::OnFirstUse() {
     messengerHelper = engine::GameObject::Create("MessengerHelper")->AddComponent<MessengerHelper>();
 }
 
-MessengerHelper* Messenger::Helper() { return messengerHelper.Get(); }
+MessengerHelper* Messenger::Helper() {
+    return messengerHelper.Get();
+}
 
 Messenger::Hub& Messenger::State() {
     static bool started = false;

@@ -18,7 +18,8 @@ std::string Render(const std::vector<int>& waterStates) {
         for (std::size_t i = 0; i < bottles.size(); ++i) {
             const auto& layers = bottles[i].Waters;
             out += i ? " |" : "|";
-            out += row < static_cast<int>(layers.size()) ? ColorMark(layers[static_cast<std::size_t>(row)]) : ' ';
+            out += row < static_cast<int>(layers.size()) ? ColorMark(layers[static_cast<std::size_t>(row)])
+                                                         : ' ';
             out += '|';
         }
         out += '\n';

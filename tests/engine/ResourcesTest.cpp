@@ -33,7 +33,7 @@ TEST_F(ResourcesTest, UnsafePathsLoadNothing) {
     testsupport::WriteFile(dir / "secret.json", "{}");
     testsupport::WriteFile(dir / "Data/ok.json", "{}");
     const char* refused[] = {"../secret", "Data/../secret", "/etc/passwd", "Data//ok", "Data/./ok",
-                             "", "Data\\ok", "..", "Data/"};
+                             "",          "Data\\ok",       "..",          "Data/"};
     for (const char* path : refused) {
         engine::LogCapture log;
         EXPECT_FALSE(engine::Resources::IsSafePath(path)) << path;

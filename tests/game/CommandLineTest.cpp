@@ -24,12 +24,9 @@ TEST(CommandLineTest, RefusesBadLinesWithAReason) {
         std::vector<std::string> args;
         const char* reason;
     } cases[] = {
-        {{"--bogus"}, "unknown option"},
-        {{"--data-dir"}, "needs a value"},
-        {{"--data-dir", ""}, "needs a folder"},
-        {{"--set-pref", "NoEquals"}, "KEY=VALUE"},
-        {{"--set-pref", "=5"}, "KEY=VALUE"},
-        {{"--seed", "-3"}, "non-negative"},
+        {{"--bogus"}, "unknown option"},        {{"--data-dir"}, "needs a value"},
+        {{"--data-dir", ""}, "needs a folder"}, {{"--set-pref", "NoEquals"}, "KEY=VALUE"},
+        {{"--set-pref", "=5"}, "KEY=VALUE"},    {{"--seed", "-3"}, "non-negative"},
         {{"--seed", "12abc"}, "non-negative"},
     };
     for (const auto& c : cases) {
@@ -40,7 +37,8 @@ TEST(CommandLineTest, RefusesBadLinesWithAReason) {
 }
 
 TEST(CommandLineTest, SetPrefStoresIntegersAsIntegersAndTheRestAsText) {
-    GameApp::ApplySetPrefs({{"A", "12"}, {"B", "-7"}, {"C", "1.5"}, {"D", "12x"}, {"E", ""}, {"F", "99999999999"}});
+    GameApp::ApplySetPrefs(
+        {{"A", "12"}, {"B", "-7"}, {"C", "1.5"}, {"D", "12x"}, {"E", ""}, {"F", "99999999999"}});
     EXPECT_EQ(engine::Store::GetInt("A", 0), 12);
     EXPECT_EQ(engine::Store::GetInt("B", 0), -7);
     EXPECT_EQ(engine::Store::GetString("C", ""), "1.5");

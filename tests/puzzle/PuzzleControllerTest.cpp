@@ -47,9 +47,9 @@ TEST_F(PuzzleControllerTest, RefusesMissingMalformedAndEscapingNames) {
         const char* name;
         const char* logged;
     } cases[] = {
-        {"3", "Data/Puzzle/3"},                              // no such level
-        {"2", "Data/Puzzle/2"},                              // cut-off JSON
-        {"../Config/WaterColor", "../Config/WaterColor"},    // would leave the puzzle folder
+        {"3", "Data/Puzzle/3"},                            // no such level
+        {"2", "Data/Puzzle/2"},                            // cut-off JSON
+        {"../Config/WaterColor", "../Config/WaterColor"},  // would leave the puzzle folder
         {"Test/../../Config/WaterColor", "WaterColor"},
         {"/1", "Data/Puzzle//1"},
         {"", "Data/Puzzle/"},
