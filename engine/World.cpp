@@ -4,7 +4,9 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/PointerEvents.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -45,8 +47,10 @@ void World::QueueDestroy(Object* object) {
 
 void World::Frame(float dt) {
     Time::Advance(dt);
+    Input::NewFrame();
     DeliverMessages();
     ++iterating_;
+    PointerEvents::Dispatch();
 
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];

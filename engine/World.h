@@ -2,12 +2,13 @@
 // messages addressed to a named object.
 //
 // One frame (World::Frame):
-//   1. the clock advances
+//   1. the clock advances and queued input takes effect
 //   2. queued named messages are delivered (the host's replies arrive here)
-//   3. Start for components that have not started
-//   4. Update, then routines, then LateUpdate
-//   5. the render hook (if any), then end-of-frame routines
-//   6. objects whose destruction was asked for are destroyed
+//   3. pointer presses, releases and clicks reach the object under the pointer
+//   4. Start for components that have not started
+//   5. Update, then routines, then LateUpdate
+//   6. the render hook (if any), then end-of-frame routines
+//   7. objects whose destruction was asked for are destroyed
 #pragma once
 
 #include <functional>

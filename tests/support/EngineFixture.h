@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/FixedStep.h"
+#include "engine/Input.h"
+#include "engine/PointerEvents.h"
 #include "engine/Random.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
@@ -17,6 +19,8 @@ protected:
         engine::World::Get().Clear();
         engine::Store::Close();  // memory only, and empty: no setting leaks from one test to the next
         engine::Time::Reset();
+        engine::Input::Reset();
+        engine::PointerEvents::Reset();
         engine::Random::Seed(1);
     }
     void TearDown() override { engine::World::Get().Clear(); }

@@ -1,0 +1,83 @@
+#include "engine/PointerEvents.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+
+namespace engine {
+namespace {
+// The nearest object from go upwards with an enabled component of handler type H.
+template <class H>
+GameObject* HandlerObject(GameObject* go) {
+    for (; go; go = go->Parent())
+        for (const auto& c : go->Components())
+            if (c->IsActiveAndEnabled() && !c->IsDestroyRequested() && dynamic_cast<H*>(c.get())) return go;
+    return nullptr;
+}
+
+template <class H, class F>
+void Send(GameObject* go, F call) {
+    if (!go) return;
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : go->Components())
+        if (dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+    for (auto& c : targets)
+        if (c && c->IsActiveAndEnabled() && !c->IsDestroyRequested()) call(dynamic_cast<H*>(c.Get()));
+}
+}  // namespace
+
+void PointerEvents::AddRaycaster(std::string name, int priority, Raycaster raycaster) {
+    RemoveRaycaster(name);
+    raycasters_.push_back({std::move(name), priority, std::move(raycaster)});
+    std::stable_sort(raycasters_.begin(), raycasters_.end(),
+                     [](const Entry& a, const Entry& b) { return a.priority > b.priority; });
+}
+
+void PointerEvents::RemoveRaycaster(const std::string& name) {
+    raycasters_.erase(std::remove_if(raycasters_.begin(), raycasters_.end(),
+                                     [&](const Entry& e) { return e.name == name; }),
+                      raycasters_.end());
+}
+
+PointerEvents::Hit PointerEvents::RaycastScreen(glm::vec2 screenPoint) {
+    for (auto& e : raycasters_)
+        if (Hit hit = e.raycaster(screenPoint); hit.object) return hit;
+    return {};
+}
+
+void PointerEvents::Dispatch() {
+    if (Input::PointerDown()) {
+        pressObject_ = nullptr;
+        upObject_ = nullptr;
+        pressPosition_ = Input::PointerPosition();
+        if (blocked_) return;
+        const Hit hit = RaycastScreen(pressPosition_);
+        PointerEventData data{pressPosition_, pressPosition_, hit.worldPosition, hit.object};
+        pressObject_ = HandlerObject<IPointerClickHandler>(hit.object);
+        upObject_ = HandlerObject<IPointerUpHandler>(hit.object);
+        Send<IPointerDownHandler>(HandlerObject<IPointerDownHandler>(hit.object),
+                                  [&](IPointerDownHandler* h) { h->OnPointerDown(data); });
+    }
+    if (Input::PointerUp()) {
+        GameObject* pressed = pressObject_.Get();
+        GameObject* up = upObject_.Get();
+        pressObject_ = nullptr;
+        upObject_ = nullptr;
+        if (blocked_) return;
+        const Hit hit = RaycastScreen(Input::PointerPosition());
+        PointerEventData data{Input::PointerPosition(), pressPosition_, hit.worldPosition, hit.object};
+        Send<IPointerUpHandler>(up, [&](IPointerUpHandler* h) { h->OnPointerUp(data); });
+        if (pressed && HandlerObject<IPointerClickHandler>(hit.object) == pressed)
+            Send<IPointerClickHandler>(pressed, [&](IPointerClickHandler* h) { h->OnPointerClick(data); });
+    }
+}
+
+void PointerEvents::Reset() {
+    raycasters_.clear();
+    pressObject_ = nullptr;
+    upObject_ = nullptr;
+    blocked_ = false;
+}
+
+}  // namespace engine

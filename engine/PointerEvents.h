@@ -1,0 +1,80 @@
+// Pointer presses, releases and clicks delivered to the object under the pointer. Raycasters (the
+// interface's canvases, the table camera's colliders) say what lies under a screen point, in priority
+// order; the first that finds something wins. An event goes to the nearest object, walking up through
+// parents, that has a handler for it; a click needs press and release on the same handler.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+class GameObject;
+
+struct PointerEventData {
+    glm::vec2 position{0.f};       // reference screen pixels, origin bottom left
+    glm::vec2 pressPosition{0.f};  // where the press began
+    glm::vec3 worldPosition{0.f};  // the hit point, when a world raycaster found it
+    GameObject* hitObject = nullptr;
+};
+
+class IPointerDownHandler {
+public:
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(const PointerEventData& data) = 0;
+};
+
+class IPointerUpHandler {
+public:
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(const PointerEventData& data) = 0;
+};
+
+class IPointerClickHandler {
+public:
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(const PointerEventData& data) = 0;
+};
+
+class PointerEvents {
+public:
+    struct Hit {
+        GameObject* object = nullptr;
+        glm::vec3 worldPosition{0.f};
+    };
+    // Finds what lies under a screen point (object null when nothing).
+    using Raycaster = std::function<Hit(glm::vec2 screenPoint)>;
+
+    // Higher priority is asked first. A raycaster with a name already added replaces it.
+    static void AddRaycaster(std::string name, int priority, Raycaster raycaster);
+    static void RemoveRaycaster(const std::string& name);
+    // What the pointer would hit at a screen point, as a press would see it.
+    static Hit RaycastScreen(glm::vec2 screenPoint);
+
+    // While blocked (a full-screen transition, say), presses reach nobody.
+    static void SetBlocked(bool blocked) { blocked_ = blocked; }
+    static bool Blocked() { return blocked_; }
+
+    // Runs once a frame from the world, after input took effect.
+    static void Dispatch();
+    static void Reset();
+
+private:
+    struct Entry {
+        std::string name;
+        int priority;
+        Raycaster raycaster;
+    };
+    static inline std::vector<Entry> raycasters_;
+    static inline Ref<GameObject> pressObject_;  // the click handler's object of the current press
+    static inline Ref<GameObject> upObject_;     // the up handler's object of the current press
+    static inline glm::vec2 pressPosition_{0.f};
+    static inline bool blocked_ = false;
+};
+
+}  // namespace engine
