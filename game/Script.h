@@ -1,0 +1,50 @@
+// Scripted runs: a text of commands, one a line, driving the game through the same input path as a
+// player. Blank lines and lines starting with '#' are skipped.
+//   tap X Y          a tap at a point of the 720x1280 reference screen (then two frames: press, release)
+//   tap-bottle I     a tap at bottle I's current position on screen (0-based)
+//   key NAME         a key press and release ("Escape", "U", ...), then two frames
+//   wait SECONDS     run frames for that much game time at 60 per second
+//   frames N         run N frames
+//   screenshot PATH  write the current frame as a PNG
+//   open-view NAME   open a catalogue view by its name (debug)
+//   quit             stop here
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+struct ScriptCommand {
+    enum class Kind { Tap, TapBottle, Key, Wait, Frames, Screenshot, OpenView, Quit };
+    Kind kind;
+    int line = 0;  // 1-based, for messages
+    glm::vec2 point{0.f};
+    int number = 0;  // bottle index or frame count
+    float seconds = 0;
+    std::string text;  // key name, path or view name
+};
+
+// What a script needs from the running game.
+struct ScriptHost {
+    std::function<void(int frames)> RunFrames;
+    std::function<std::optional<glm::vec2>(int bottle)> BottleScreenPosition;  // nothing: no such bottle
+    std::function<bool(const std::string& path)> Screenshot;
+    std::function<bool(const std::string& name)> OpenView;
+};
+
+namespace Script {
+
+// Every command of the text, or an error naming the line ("run.txt:3: unknown command: jump").
+std::optional<std::vector<ScriptCommand>> Parse(std::string_view text, std::string_view fileName,
+                                                std::string& error);
+
+// Runs the commands in order. Returns 0, or 2 with error set naming the line of the command that
+// could not be carried out.
+int Run(const std::vector<ScriptCommand>& commands, const ScriptHost& host, std::string_view fileName,
+        std::string& error);
+
+}  // namespace Script

@@ -1,0 +1,80 @@
+// Script files: every command parses, bad lines are refused naming the line, and running drives
+// frames and the real input queue.
+#include <gtest/gtest.h>
+
+#include "engine/Input.h"
+#include "game/Script.h"
+
+namespace {
+
+TEST(ScriptTest, ParsesEveryCommandAndSkipsCommentsAndBlanks) {
+    std::string error;
+    auto cmds = Script::Parse(
+        "# warm up\n\ntap 360 640\ntap-bottle 3\nkey Escape\nwait 1.5\nframes 10\n"
+        "screenshot /tmp/a.png\nopen-view HomeView\nquit\n",
+        "run.txt", error);
+    ASSERT_TRUE(cmds) << error;
+    ASSERT_EQ(cmds->size(), 8u);
+    EXPECT_EQ((*cmds)[0].point, glm::vec2(360, 640));
+    EXPECT_EQ((*cmds)[0].line, 3);
+    EXPECT_EQ((*cmds)[1].number, 3);
+    EXPECT_EQ((*cmds)[2].text, "Escape");
+    EXPECT_FLOAT_EQ((*cmds)[3].seconds, 1.5f);
+    EXPECT_EQ((*cmds)[7].kind, ScriptCommand::Kind::Quit);
+}
+
+TEST(ScriptTest, BadLinesNameTheFileAndLine) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"frames 2\njump 3\n", "run.txt:2: unknown command: jump"},
+        {"tap 10\n", "run.txt:1: tap takes X Y"},
+        {"tap 10 y\n", "run.txt:1: tap takes X Y"},
+        {"tap 800 10\n", "run.txt:1: tap point outside"},
+        {"tap-bottle -1\n", "run.txt:1: tap-bottle takes"},
+        {"wait -2\n", "run.txt:1: wait takes"},
+        {"wait nan\n", "run.txt:1: wait takes"},
+        {"frames 1e3\n", "run.txt:1: frames takes"},
+        {"screenshot\n", "run.txt:1: screenshot takes"},
+        {"quit now\n", "run.txt:1: quit takes nothing"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Script::Parse(c.text, "run.txt", error)) << c.text;
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    }
+}
+
+TEST(ScriptTest, RunDrivesFramesInputAndStopsAtQuitOrAFailure) {
+    engine::Input::Reset();
+    int frames = 0;
+    std::vector<std::string> shots;
+    ScriptHost host;
+    host.RunFrames = [&](int n) {
+        for (int i = 0; i < n; ++i) engine::Input::NewFrame();
+        frames += n;
+    };
+    host.BottleScreenPosition = [](int i) -> std::optional<glm::vec2> {
+        if (i > 1) return std::nullopt;
+        return glm::vec2(100.f * i, 50);
+    };
+    host.Screenshot = [&](const std::string& p) {
+        shots.push_back(p);
+        return true;
+    };
+    std::string error;
+    auto ok = Script::Parse("tap-bottle 1\nwait 0.5\nscreenshot a.png\nquit\nframes 100\n", "s", error);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(Script::Run(*ok, host, "s", error), 0);
+    EXPECT_EQ(frames, 2 + 30) << "a tap takes two frames; half a second is 30; nothing after quit";
+    EXPECT_EQ(engine::Input::PointerPosition(), glm::vec2(100, 50));
+    EXPECT_EQ(shots, (std::vector<std::string>{"a.png"}));
+
+    auto bad = Script::Parse("frames 1\ntap-bottle 7\n", "s", error);
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(Script::Run(*bad, host, "s", error), 2);
+    EXPECT_EQ(error, "s:2: no bottle 7 on the table");
+}
+
+}  // namespace
