@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/anim/Tween.h"
 #include "engine/Log.h"
 #include "engine/PointerEvents.h"
 #include "engine/Time.h"
@@ -67,6 +68,7 @@ void World::Frame(float dt) {
         }
     };
     each([](Component* c) { c->Update(); });
+    Tweens::Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
     {
         const std::size_t n = components_.size();
         for (std::size_t i = 0; i < n; ++i)
@@ -162,6 +164,7 @@ void World::UnloadScene() {
 }
 
 void World::Clear() {
+    Tweens::KillAll();
     while (!roots_.empty()) DestroyGameObjectNow(roots_.back());
     pendingDestroy_.clear();
     objects_.clear();

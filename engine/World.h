@@ -6,7 +6,7 @@
 //   2. queued named messages are delivered (the host's replies arrive here)
 //   3. pointer presses, releases and clicks reach the object under the pointer
 //   4. Start for components that have not started
-//   5. Update, then routines, then LateUpdate
+//   5. Update, then the tweens, then routines, then LateUpdate
 //   6. the render hook (if any), then end-of-frame routines
 //   7. objects whose destruction was asked for are destroyed
 #pragma once

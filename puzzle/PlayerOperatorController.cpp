@@ -1,0 +1,48 @@
+// The move history: pushes, pops and the messages that let an observer mirror it.
+#include "puzzle/PlayerOperatorController.h"
+
+#include <string>
+
+#include "engine/Log.h"
+#include "kit/Messenger.h"
+#include "kit/MsgType.h"
+
+void PlayerOperatorController::Init() {
+    playerOperators.clear();
+    Messenger::Broadcast(MsgType::InitOP);
+}
+
+void PlayerOperatorController::RecordTransfer(int from, int to, int waterLayer) {
+    engine::Log::Info("op : from " + std::to_string(from) + " to " + std::to_string(to) + " " +
+                      std::to_string(waterLayer) + " water layer");
+    Push({PlayerOperator::OperatorType::TransferWater, from, to, waterLayer});
+}
+
+void PlayerOperatorController::RecordShuffle(int opIndex, int fromState) {
+    Push({PlayerOperator::OperatorType::ShuffleWater, opIndex, 0, fromState});
+}
+
+void PlayerOperatorController::Push(const PlayerOperator& op) {
+    playerOperators.push_back(op);
+    // A copy, so that a listener that records or pops cannot leave us holding a moved element.
+    const PlayerOperator top = playerOperators.back();
+    Messenger::Broadcast(MsgType::AddNewOP, top);
+}
+
+PlayerOperator PlayerOperatorController::Top() const {
+    if (playerOperators.empty()) {
+        engine::Log::Error("op : no move to read, the history is empty");
+        return {};
+    }
+    return playerOperators.back();
+}
+
+PlayerOperator PlayerOperatorController::Pop() {
+    if (playerOperators.empty()) {
+        engine::Log::Error("op : no move to take back, the history is empty");
+        return {};
+    }
+    PlayerOperator top = playerOperators.back();
+    playerOperators.pop_back();
+    return top;
+}
