@@ -1,0 +1,73 @@
+// The small interface between the renderer and a graphics API: targets, clears, draws and read-back.
+// GlBackend draws with OpenGL ES 3.0; NullBackend draws nothing and records what it was asked.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Color.h"
+
+namespace engine {
+
+class Camera;
+class Material;
+class Mesh;
+class RenderComponent;
+class RenderTexture;
+class Shader;
+
+// The per-camera values every draw of that camera shares.
+struct CameraState {
+    const Camera* camera = nullptr;
+    glm::mat4 view{1.f};
+    glm::mat4 projection{1.f};
+    glm::vec3 position{0.f};  // world space
+    float time = 0;           // game seconds
+};
+
+struct DrawCall {
+    const RenderComponent* renderer = nullptr;
+    const Mesh* mesh = nullptr;
+    int subMesh = 0;
+    const Material* material = nullptr;
+    glm::mat4 model{1.f};
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual bool IsNull() const = 0;
+    // The default target's size in real pixels.
+    virtual glm::ivec2 ScreenSize() const = 0;
+
+    virtual void BeginFrame() = 0;
+    // Shows the frame (swap); the frame's image stays readable until the next BeginFrame.
+    virtual void EndFrame() = 0;
+
+    // target null: the screen. viewport in pixels of the target (x, y, width, height).
+    virtual void SetTarget(RenderTexture* target, const glm::ivec4& viewport) = 0;
+    virtual void Clear(bool color, bool depth, const Color& c) = 0;
+    virtual void SetCamera(const CameraState& state) = 0;
+    virtual void Draw(const DrawCall& call) = 0;
+
+    // Pixels of rect of target (null: the last frame on screen), rows bottom first, RGBA. False (with
+    // a log line) when it cannot read.
+    virtual bool ReadPixels(RenderTexture* target, const glm::ivec4& rect,
+                            std::vector<std::uint8_t>& out) = 0;
+
+    // A resource holding this backend's slot is going away.
+    virtual void ReleaseMesh(const Mesh& mesh) = 0;
+    virtual void ReleaseTexture(const class Texture& texture) = 0;
+
+    std::uint32_t Generation() const { return generation_; }
+
+protected:
+    RenderBackend();
+
+private:
+    std::uint32_t generation_;
+};
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// The base of everything a camera draws (mesh renderers, particle renderers): materials, sorting layer
+// and order, world bounds, and the draws it hands the renderer for one camera.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+#include "engine/render/Bounds.h"
+
+namespace engine {
+
+class Camera;
+class Material;
+class Mesh;
+
+class RenderComponent : public Component {
+public:
+    RenderComponent();
+    ~RenderComponent() override;
+
+    // The materials as shared with others; material i draws sub-mesh i.
+    const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return materials_; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+    std::shared_ptr<Material> SharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    // This renderer's own copy of material i, made on first access (later changes to the shared
+    // material no longer reach it). Null when there is no material i.
+    Material* MaterialInstance(int index = 0);
+    Material* material() { return MaterialInstance(0); }
+
+    // Sorting layers order transparent draws before their sorting order does (Renderer::SetSortingLayers).
+    const std::string& SortingLayerName() const { return sortingLayerName_; }
+    void SetSortingLayerName(std::string_view name);
+    int SortingLayerValue() const { return sortingLayerValue_; }
+    int sortingOrder = 0;
+
+    // In world space.
+    virtual Bounds WorldBounds() const = 0;
+    // The mesh to draw for camera, and its model matrix; may rebuild a dynamic mesh for that camera
+    // (billboards). Null: nothing to draw this time.
+    virtual const Mesh* PrepareForCamera(const Camera& camera, glm::mat4& model) = 0;
+
+    static const std::vector<RenderComponent*>& All();
+
+private:
+    friend class Renderer;
+    std::vector<std::shared_ptr<Material>> materials_;
+    std::vector<bool> instanced_;
+    std::string sortingLayerName_ = "Default";
+    int sortingLayerValue_ = 0;
+    std::size_t registryIndex_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,286 @@
+// The frame: cameras in depth order, each camera's draw list gathered, sorted and handed to the
+// backend. Lists are kept from frame to frame, so a steady scene allocates nothing here.
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <filesystem>
+
+// stb's writer is compiled here only, with internal linkage, so no other copy can clash with it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderComponent.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+// Lives for the run: resources freed during static destruction may still ask it to release them.
+RenderBackend*& Current() {
+    static RenderBackend* backend = new NullBackend();
+    return backend;
+}
+
+std::uint32_t& NextGeneration() {
+    static std::uint32_t next = 1;
+    return next;
+}
+
+struct DrawItem {
+    RenderComponent* renderer;
+    const Mesh* mesh;
+    const Material* material;
+    glm::mat4 model;
+    int subMesh;
+    int queue;
+    int sortingLayer;
+    int sortingOrder;
+    float distance;  // along the camera's view
+    std::uint32_t sequence;
+};
+
+std::vector<DrawItem>& Items() {
+    static std::vector<DrawItem> items = [] {
+        std::vector<DrawItem> v;
+        v.reserve(1024);
+        return v;
+    }();
+    return items;
+}
+
+std::vector<std::pair<float, std::uint32_t>>& CameraOrder() {
+    static std::vector<std::pair<float, std::uint32_t>> order = [] {
+        std::vector<std::pair<float, std::uint32_t>> v;
+        v.reserve(16);
+        return v;
+    }();
+    return order;
+}
+
+std::vector<std::string>& SortingLayers() {
+    static std::vector<std::string> layers{"Default"};
+    return layers;
+}
+
+const Material& ErrorMaterial() {
+    static const Material m(Shader::Error(), "Error");
+    return m;
+}
+
+bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
+    const bool aOpaque = a.queue < RenderQueue::TransparentFrom,
+               bOpaque = b.queue < RenderQueue::TransparentFrom;
+    if (aOpaque != bOpaque) return aOpaque;
+    if (aOpaque) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.distance != b.distance) return a.distance < b.distance;  // front to back saves fill
+        return a.sequence < b.sequence;
+    }
+    if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.distance != b.distance) return a.distance > b.distance;  // back to front blends right
+    return a.sequence < b.sequence;
+}
+
+}  // namespace
+
+RenderBackend::RenderBackend() : generation_(NextGeneration()++) {}
+
+void GpuResource::ReleaseFromBackend(bool isMesh) {
+    RenderBackend* backend = Current();
+    if (!backend || slot_.index == 0 || slot_.generation != backend->Generation()) return;
+    if (isMesh)
+        backend->ReleaseMesh(static_cast<const Mesh&>(*this));
+    else
+        backend->ReleaseTexture(static_cast<const Texture&>(*this));
+    slot_ = {};
+}
+
+void Renderer::Init(std::unique_ptr<RenderBackend> backend) {
+    if (!backend) {
+        Log::Warning("renderer: no backend given; drawing nothing");
+        backend = std::make_unique<NullBackend>();
+    }
+    delete Current();
+    Current() = backend.release();
+    stats_ = {};
+}
+
+void Renderer::Shutdown() {
+    Init(std::make_unique<NullBackend>());
+}
+
+RenderBackend& Renderer::Backend() {
+    return *Current();
+}
+
+glm::ivec2 Renderer::ScreenSize() {
+    return Current()->ScreenSize();
+}
+
+void Renderer::RenderFrame() {
+    RenderBackend& backend = Backend();
+    stats_ = {};
+    backend.BeginFrame();
+    auto& order = CameraOrder();
+    order.clear();
+    const auto& cameras = Camera::All();
+    for (std::uint32_t i = 0; i < cameras.size(); ++i) {
+        Camera* c = cameras[i];
+        if (!c->IsDestroyRequested() && c->IsActiveAndEnabled()) order.emplace_back(c->depth, i);
+    }
+    std::sort(order.begin(), order.end());
+    for (const auto& [depth, index] : order) DrawCamera(*cameras[index]);
+    backend.EndFrame();
+}
+
+void Renderer::RenderCamera(Camera& camera) {
+    DrawCamera(camera);
+}
+
+void Renderer::DrawCamera(Camera& camera) {
+    RenderBackend& backend = Backend();
+    RenderTexture* target = camera.targetTexture.get();
+    glm::ivec2 size = target ? glm::ivec2(target->Width(), target->Height()) : backend.ScreenSize();
+    glm::ivec4 viewport(static_cast<int>(camera.rect.x * size.x + 0.5f),
+                        static_cast<int>(camera.rect.y * size.y + 0.5f), camera.PixelWidth(),
+                        camera.PixelHeight());
+    backend.SetTarget(target, viewport);
+    if (camera.clearFlags != CameraClearFlags::Nothing)
+        backend.Clear(camera.clearFlags == CameraClearFlags::SolidColor, true, camera.backgroundColor);
+
+    CameraState state;
+    state.camera = &camera;
+    state.view = camera.ViewMatrix();
+    state.projection = camera.ProjectionMatrix();
+    state.position = camera.transform()->Position();
+    state.time = Time::GameTime();
+    backend.SetCamera(state);
+    const glm::vec3 forward = camera.transform()->Forward();
+
+    auto& items = Items();
+    items.clear();
+    std::uint32_t sequence = 0;
+    for (RenderComponent* r : RenderComponent::All()) {
+        if (r->IsDestroyRequested() || !r->IsActiveAndEnabled()) continue;
+        int layer = r->gameObject()->Layer();
+        if (layer < 0 || layer > 31 || !(camera.cullingMask & (1u << layer))) continue;
+        DrawItem item{};
+        const Mesh* mesh = r->PrepareForCamera(camera, item.model);
+        if (!mesh) continue;
+        item.renderer = r;
+        item.mesh = mesh;
+        item.sortingLayer = r->SortingLayerValue();
+        item.sortingOrder = r->sortingOrder;
+        item.distance = glm::dot(r->WorldBounds().center - state.position, forward);
+        const auto& materials = r->SharedMaterials();
+        const int subMeshes = static_cast<int>(mesh->SubMeshes().size());
+        for (int s = 0; s < subMeshes; ++s) {
+            const Material* m = camera.replacementMaterial.get();
+            if (!m && !materials.empty()) m = materials[std::min<std::size_t>(s, materials.size() - 1)].get();
+            if (!m) m = &ErrorMaterial();
+            item.material = m;
+            item.subMesh = s;
+            item.queue = m->RenderQueue();
+            item.sequence = sequence++;
+            items.push_back(item);
+        }
+    }
+    std::sort(items.begin(), items.end(), DrawsBefore);
+
+    for (const DrawItem& item : items) {
+        DrawCall call;
+        call.renderer = item.renderer;
+        call.mesh = item.mesh;
+        call.subMesh = item.subMesh;
+        call.material = item.material;
+        call.model = item.model;
+        backend.Draw(call);
+        ++stats_.drawCalls;
+        stats_.triangles += item.mesh->SubMeshes()[static_cast<std::size_t>(item.subMesh)].count / 3;
+    }
+    ++stats_.cameras;
+}
+
+bool Renderer::CapturePng(const std::string& path, RenderTexture* source) {
+    RenderBackend& backend = Backend();
+    if (backend.IsNull()) {
+        Log::Warning("screenshot skipped: nothing is drawn without a renderer (" + path + ")");
+        return false;
+    }
+    glm::ivec2 size = source ? glm::ivec2(source->Width(), source->Height()) : backend.ScreenSize();
+    std::vector<std::uint8_t> pixels;
+    if (!backend.ReadPixels(source, {0, 0, size.x, size.y}, pixels)) return false;
+    // GL rows run bottom first; a PNG's top first.
+    const std::size_t row = static_cast<std::size_t>(size.x) * 4;
+    std::vector<std::uint8_t> flipped(pixels.size());
+    for (int y = 0; y < size.y; ++y)
+        std::copy_n(&pixels[static_cast<std::size_t>(size.y - 1 - y) * row], row, &flipped[y * row]);
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!stbi_write_png(path.c_str(), size.x, size.y, 4, flipped.data(), static_cast<int>(row))) {
+        Log::Error("screenshot could not be written: " + path);
+        return false;
+    }
+    Log::Info("screenshot " + path);
+    return true;
+}
+
+bool Renderer::ReadPixels(RenderTexture* source, const glm::ivec4& rect, Texture2D& dest, int destX,
+                          int destY) {
+    RenderBackend& backend = Backend();
+    std::vector<std::uint8_t> pixels;
+    if (rect.z <= 0 || rect.w <= 0 || !backend.ReadPixels(source, rect, pixels)) return false;
+    auto& out = dest.MutablePixels();
+    for (int y = 0; y < rect.w; ++y) {
+        int dy = destY + y;
+        if (dy < 0 || dy >= dest.Height()) continue;
+        for (int x = 0; x < rect.z; ++x) {
+            int dx = destX + x;
+            if (dx < 0 || dx >= dest.Width()) continue;
+            std::copy_n(&pixels[(static_cast<std::size_t>(y) * rect.z + x) * 4], 4,
+                        &out[(static_cast<std::size_t>(dy) * dest.Width() + dx) * 4]);
+        }
+    }
+    dest.Apply();
+    return true;
+}
+
+void Renderer::SetSortingLayers(const std::vector<std::string>& names) {
+    auto& layers = SortingLayers();
+    layers = names;
+    if (std::find(layers.begin(), layers.end(), "Default") == layers.end())
+        layers.insert(layers.begin(), "Default");
+    for (RenderComponent* r : RenderComponent::All())
+        r->SetSortingLayerName(std::string(r->SortingLayerName()));
+}
+
+int Renderer::SortingLayerValue(std::string_view name) {
+    const auto& layers = SortingLayers();
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        if (layers[i] == name) return static_cast<int>(i);
+    return 0;
+}
+
+bool Renderer::HasSortingLayer(std::string_view name) {
+    const auto& layers = SortingLayers();
+    return std::find(layers.begin(), layers.end(), name) != layers.end();
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+// Draws the frame: every enabled camera in order of depth, each with the objects its culling mask
+// sees, opaque first (front to back) then transparent (sorting layer, sorting order, back to front).
+// Also the screen capture. Until Init names a backend, a NullBackend of the reference size stands in.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Camera;
+class RenderBackend;
+class RenderTexture;
+class Texture2D;
+
+struct RenderStats {
+    int drawCalls = 0;  // of the last frame
+    long triangles = 0;
+    int cameras = 0;
+};
+
+class Renderer {
+public:
+    static void Init(std::unique_ptr<RenderBackend> backend);
+    // Back to a NullBackend; resources uploaded to the old backend are forgotten, not leaked.
+    static void Shutdown();
+    static RenderBackend& Backend();
+
+    // The world's render hook: one frame of every camera.
+    static void RenderFrame();
+    // One camera now, outside the frame's order (a grab into a texture).
+    static void RenderCamera(Camera& camera);
+    static const RenderStats& Stats() { return stats_; }
+
+    // Real pixels of the screen.
+    static glm::ivec2 ScreenSize();
+
+    // Writes the last frame (or source) as a PNG, top row first. False with a log line when there is
+    // nothing to read (the null backend) or the file cannot be written.
+    static bool CapturePng(const std::string& path, RenderTexture* source = nullptr);
+    // Copies rect (x, y, width, height in pixels, from the bottom-left) of source (null: the screen)
+    // into dest at (destX, destY) and applies it. Parts outside dest are dropped.
+    static bool ReadPixels(RenderTexture* source, const glm::ivec4& rect, Texture2D& dest, int destX = 0,
+                           int destY = 0);
+
+    // Names of the sorting layers, first drawn first; "Default" is added at the front when missing.
+    static void SetSortingLayers(const std::vector<std::string>& names);
+    // The layer's place in that list; 0 for an unknown name.
+    static int SortingLayerValue(std::string_view name);
+    static bool HasSortingLayer(std::string_view name);
+
+private:
+    static void DrawCamera(Camera& camera);
+    static inline RenderStats stats_;
+};
+
+}  // namespace engine

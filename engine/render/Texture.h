@@ -1,0 +1,74 @@
+// Images a material samples: Texture2D holds RGBA pixels on the processor side; RenderTexture is a
+// colour (and optional depth-stencil) target a camera draws into, sampled like any texture.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/render/GpuResource.h"
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Clamp, Repeat };
+
+class Texture : public GpuResource {
+public:
+    ~Texture() override;
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    FilterMode Filter() const { return filter_; }
+    WrapMode Wrap() const { return wrap_; }
+    void SetFilter(FilterMode f) { filter_ = f, MarkChanged(); }
+    void SetWrap(WrapMode w) { wrap_ = w, MarkChanged(); }
+    virtual bool IsRenderTexture() const { return false; }
+
+protected:
+    Texture(int width, int height);
+    int width_, height_;
+
+private:
+    std::string name_;
+    FilterMode filter_ = FilterMode::Bilinear;
+    WrapMode wrap_ = WrapMode::Clamp;
+};
+
+class Texture2D final : public Texture {
+public:
+    // Sizes below 1 are raised to 1 (with a log line); the pixels start transparent black.
+    Texture2D(int width, int height);
+
+    // Rows bottom first, 4 bytes a pixel. A buffer of the wrong size is refused with a log line.
+    bool SetPixels(std::span<const std::uint8_t> rgba);
+    void SetPixel(int x, int y, const Color& c);
+    Color GetPixel(int x, int y) const;  // out of range: clamped to the edge
+    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    std::vector<std::uint8_t>& MutablePixels() { return pixels_; }
+    // Publishes pixel changes made through MutablePixels or SetPixel to the backend.
+    void Apply() { MarkChanged(); }
+
+    // One white pixel: what a sampler reads when nothing is bound.
+    static const std::shared_ptr<Texture2D>& White();
+
+private:
+    std::vector<std::uint8_t> pixels_;
+};
+
+class RenderTexture final : public Texture {
+public:
+    // depthBits 0: colour only; otherwise a depth buffer with 8 bits of stencil.
+    RenderTexture(int width, int height, int depthBits = 24);
+    int DepthBits() const { return depthBits_; }
+    bool IsRenderTexture() const override { return true; }
+
+private:
+    int depthBits_;
+};
+
+}  // namespace engine
