@@ -1,0 +1,233 @@
+// The liquid's material values, the tilt about the lip and the animated surface.
+#include "puzzle/GlassFill.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "kit/DataManager.h"
+#include "puzzle/Bottle.h"
+#include "puzzle/BottleWater.h"
+#include "puzzle/GlobalRef.h"
+#include "puzzle/ScalableTween.h"
+
+namespace {
+
+struct Ids {
+    std::array<int, 5> heights{};
+    int height = 0;
+    std::array<int, 5> colors{};
+    int topColor = 0;
+    int wave = 0;
+    Ids() {
+        for (int i = 1; i <= 4; ++i) {
+            heights[static_cast<std::size_t>(i)] =
+                engine::Shader::PropertyToID("_Height" + std::to_string(i));
+            colors[static_cast<std::size_t>(i)] = engine::Shader::PropertyToID("_Color" + std::to_string(i));
+        }
+        height = engine::Shader::PropertyToID("_Height");
+        topColor = engine::Shader::PropertyToID("_TopColor");
+        wave = engine::Shader::PropertyToID("_WaveFactor");
+    }
+};
+
+const Ids& PropertyIds() {
+    static const Ids ids;
+    return ids;
+}
+
+}  // namespace
+
+const std::array<int, 5>& GlassFill::HeightIDs() {
+    return PropertyIds().heights;
+}
+int GlassFill::HeightID() {
+    return PropertyIds().height;
+}
+const std::array<int, 5>& GlassFill::ColorIDs() {
+    return PropertyIds().colors;
+}
+int GlassFill::TopColorID() {
+    return PropertyIds().topColor;
+}
+int GlassFill::WaveFactorID() {
+    return PropertyIds().wave;
+}
+
+GlassFill::GlassFill()
+    : waveTween(std::make_unique<ScalableTweenFloat>()),
+      turnTween(std::make_unique<ScalableTweenFloat>()),
+      fakeHeightTween(std::make_unique<ScalableTweenFloat>()) {
+    waveTween->OnUpdate([this](const float& v, float) {
+        WaveFactor = v;
+        if (mat) mat->SetFloat(WaveFactorID(), v);
+    });
+    turnTween->OnUpdate([this](const float& v, float) {
+        TurnAngle = v;
+        // Layers past the lip are gone from view; the model catches up when the pour ends.
+        WaterLayer = std::min(WaterLayer, GetWaterLayerByAngle(v));
+    });
+    fakeHeightTween->OnUpdate([this](const float& v, float) { fakeSurfaceHeight = v; });
+}
+
+GlassFill::~GlassFill() = default;
+
+void GlassFill::Awake() {
+    render = FillRender;
+    if (!HostBottle) HostBottle = GetComponent<Bottle>();
+}
+
+// The template sets the renderer after the component wakes, so the material is taken on first need.
+static void TakeMaterial(GlassFill& fill) {
+    if (fill.mat || !fill.FillRender) return;
+    fill.render = fill.FillRender;
+    fill.mat = fill.FillRender->MaterialInstance(0);
+}
+
+void GlassFill::Init() {
+    TakeMaterial(*this);
+    waveTween->Pause();
+    turnTween->Pause();
+    fakeHeightTween->Pause();
+    TurnAngle = 0;
+    WaveFactor = 0;
+    if (mat) mat->SetFloat(WaveFactorID(), 0.f);
+}
+
+void GlassFill::SetBottleColor(const BottleWater& bottleWater) {
+    if (bottleWater.Empty()) return;
+    const WaterColorSetting& colors = DataManager::WaterColor();
+    const int top = std::min(bottleWater.Layer(), 4);
+    for (int i = 1; i <= top; ++i) {
+        const int code = bottleWater.Waters[static_cast<std::size_t>(i - 1)];
+        SetColor(i, colors.GetWaterColor(code), code);
+    }
+    const int topCode = bottleWater.Waters[static_cast<std::size_t>(top - 1)];
+    for (int i = top + 1; i <= 4; ++i) SetColor(i, colors.GetWaterColor(topCode), topCode);
+}
+
+void GlassFill::SetColor(int layer, const engine::Color& color, int colorType) {
+    if (layer < 1 || layer > 4) return;
+    _waterColorType[static_cast<std::size_t>(layer)] = colorType;
+    SetLayerColor(layer, color);
+}
+
+void GlassFill::SetLayerColor(int layer, const engine::Color& color) {
+    if (layer < 1 || layer > 4) return;
+    _waterColors[static_cast<std::size_t>(layer)] = color;
+    TakeMaterial(*this);
+    if (mat) mat->SetColor(ColorIDs()[static_cast<std::size_t>(layer)], color);
+}
+
+float GlassFill::GetLayerThresholdAngle(int waterLayer) const {
+    const int k = std::clamp(4 - waterLayer, 0, 4);
+    return LayerAngleBoundaries[static_cast<std::size_t>(k)];
+}
+
+int GlassFill::GetWaterLayerByAngle(float angle) const {
+    for (int i = 0; i < 5; ++i)
+        if (angle < LayerAngleBoundaries[static_cast<std::size_t>(i)]) return 5 - i;
+    return 0;
+}
+
+void GlassFill::WaveTween(float target, float duration) {
+    waveTween->Play(WaveFactor, target, duration);
+}
+
+void GlassFill::TurnTween(float targetAngle, float duration) {
+    if (!turnTween->UsingAnimationCurve)
+        if (GlobalRef* ref = GlobalRef::RecordedInstance(); ref && !ref->BottleTurnCurve.Empty())
+            turnTween->SetCurve(ref->BottleTurnCurve);
+    turnTween->Play(TurnAngle, targetAngle, duration);
+}
+
+void GlassFill::FakeSurface(float from, float to, float duration, std::function<void()> complete) {
+    fakeSurfaceHeight = from;
+    fakeHeightTween->Play(from, to, duration);
+    fakeHeightTween->OnComplete(std::move(complete), true);
+}
+
+void GlassFill::FakeSurfaceFromCurrent(float to, float duration, std::function<void()> complete) {
+    const float remain = fakeHeightTween->IsRunning() ? fakeHeightTween->RemainDuration() : 0.f;
+    fakeHeightTween->Play(fakeSurfaceHeight, to, std::max(duration, remain));
+    fakeHeightTween->OnComplete(std::move(complete), true);
+}
+
+void GlassFill::PlayPourOutFX(const engine::Color& surfaceColor, float duration) {
+    if (!PourOutFX) return;
+    if (needChangeColorWaterFXs.empty())
+        needChangeColorWaterFXs =
+            PourOutFX->gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true);
+    engine::Transform* from = TurnRight ? RightFXPos : LeftFXPos;
+    glm::vec3 p = from ? from->Position() : transform()->Position();
+    p.y -= 0.05f;
+    p.z += 0.2f;
+    PourOutFX->transform()->SetPosition(p);
+    for (engine::ParticleSystem* ps : needChangeColorWaterFXs) {
+        // The stream runs for the pour and no longer.
+        ps->main.duration = duration;
+        ps->main.looping = false;
+        ps->main.startColor = engine::MinMaxColor::Constant(surfaceColor);
+    }
+    PourOutFX->Play();
+}
+
+void GlassFill::StopPourOutFX() {
+    if (PourOutFX) PourOutFX->Stop(true);
+}
+
+void GlassFill::Update() {
+    ITimeScalable* clock = HostBottle;
+    waveTween->timeScalable = clock;
+    turnTween->timeScalable = clock;
+    fakeHeightTween->timeScalable = clock;
+    const float dt = engine::Time::DeltaTime();
+    waveTween->TweenUpdate(dt);
+    turnTween->TweenUpdate(dt);
+    fakeHeightTween->TweenUpdate(dt);
+
+    if (!BottleModel) return;
+    BottleModel->SetLocalPosition(glm::vec3(0.f));
+    BottleModel->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    engine::Transform* pivot = ActivePivot();
+    if (!pivot || TurnAngle == 0) return;
+    const glm::vec3 center = pivot->Position();
+    const glm::vec3 axis = TurnRight ? glm::vec3(0, 0, -1) : glm::vec3(0, 0, 1);
+    const glm::quat q = glm::angleAxis(glm::radians(TurnAngle), axis);
+    BottleModel->SetPosition(center + q * (BottleModel->Position() - center));
+    BottleModel->SetRotation(q * BottleModel->Rotation());
+}
+
+void GlassFill::LateUpdate() {
+    MaterialPass();
+}
+
+void GlassFill::MaterialPass() {
+    TakeMaterial(*this);
+    if (!mat) return;
+    const float y0 = (FillRender ? FillRender->transform() : transform())->Position().y;
+    const float factor =
+        CellHeightWithAngleCurve.Empty() ? 1.f : CellHeightWithAngleCurve.Evaluate(TurnAngle / 90.f);
+    const float scaleY = (HostBottle ? HostBottle->transform() : transform())->LossyScale().y;
+    const float h = factor * CellHeight * scaleY;
+    realCellHeight = h;
+    const auto& heightIds = HeightIDs();
+    for (int i = 1; i <= 4; ++i)
+        mat->SetFloat(heightIds[static_cast<std::size_t>(i)], y0 + h * static_cast<float>(i));
+
+    const float s = fakeHeightTween->IsRunning() ? fakeSurfaceHeight : h * static_cast<float>(WaterLayer);
+    const engine::Transform* pivot = ActivePivot();
+    const float lip = pivot ? pivot->Position().y : std::numeric_limits<float>::max();
+    mat->SetFloat(HeightID(), WaterLayer == 0 ? -10.f : std::min(y0 + s, lip));
+
+    const int top = std::clamp(WaterLayer, 1, 4);
+    mat->SetColor(TopColorID(),
+                  DataManager::WaterColor().GetSurfaceColor(_waterColorType[static_cast<std::size_t>(top)]));
+}

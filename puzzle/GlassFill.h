@@ -1,0 +1,94 @@
+// The liquid inside a bottle: one mesh whose material this component drives every frame (layer band
+// heights, surface height, colours, wobble), the tilt of the glass about its lip, the poured-out
+// layers hidden as the tilt passes their thresholds, an animated surface and the pouring stream.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/anim/Curve.h"
+
+namespace engine {
+class MeshRenderer;
+class Material;
+class ParticleSystem;
+class Transform;
+}  // namespace engine
+class Bottle;
+class BottleWater;
+class ScalableTweenFloat;
+
+class GlassFill : public engine::Component {
+public:
+    GlassFill();
+    ~GlassFill() override;
+
+    // Material property ids, resolved once; indexes 1..4 (0 unused).
+    static const std::array<int, 5>& HeightIDs();
+    static int HeightID();
+    static const std::array<int, 5>& ColorIDs();
+    static int TopColorID();
+    static int WaveFactorID();
+
+    engine::MeshRenderer* FillRender = nullptr;    // draws the liquid; its material is this bottle's own
+    glm::vec3 SpecialRotate{0.f, -90.f, 0.f};      // Euler degrees, for devices without clip support
+    float CellHeight = 0.5f;                       // one layer, unscaled
+    float realCellHeight = 0;                      // this frame's layer height, world units
+    engine::Transform* LeftRotateRoot = nullptr;   // lip pivot when tilting left
+    engine::Transform* RightRotateRoot = nullptr;  // lip pivot when tilting right
+    engine::Transform* LeftPourOutPos = nullptr;   // where a bottle pouring in from the left stands
+    engine::Transform* RightPourOutPos = nullptr;
+    engine::Transform* BottleModel = nullptr;  // the glass (and liquid) that tilts
+    engine::Curve CellHeightWithAngleCurve;    // layer-height factor by tilt (angle / 90)
+    bool TurnRight = false;                    // tilts to the right (pours to its right)
+    float TurnAngle = 0;                       // degrees
+    float WaveFactor = 0;                      // surface agitation, 0 still
+    engine::MeshRenderer* render = nullptr;
+    engine::Material* mat = nullptr;
+    Bottle* HostBottle = nullptr;                 // whose clock the tweens follow
+    int WaterLayer = 4;                           // layers shown; may run ahead of / behind the model
+    std::array<float, 5> LayerAngleBoundaries{};  // increasing, degrees; entry 0 for a full bottle
+    engine::Curve TopColorTransitionCurve;        // kept for the editor; not used by the drawing
+    std::array<engine::Color, 5> _waterColors{};  // indexes 1..4
+    std::array<int, 5> _waterColorType{};         // colour codes, indexes 1..4
+    engine::ParticleSystem* PourOutFX = nullptr;  // the pouring stream
+    std::vector<engine::ParticleSystem*> needChangeColorWaterFXs;  // found on first use
+    engine::Transform* LeftFXPos = nullptr;                        // stream start when tilting left
+    engine::Transform* RightFXPos = nullptr;                       // stream start when tilting right
+    std::unique_ptr<ScalableTweenFloat> waveTween, turnTween, fakeHeightTween;
+    float fakeSurfaceHeight = 0;  // visible surface above the water bottom while fakeHeightTween runs
+
+    void Init();
+    // Shows the model's colours; an empty model leaves the last colours in place.
+    void SetBottleColor(const BottleWater& bottleWater);
+    void SetColor(int layer, const engine::Color& color, int colorType);
+    void SetLayerColor(int layer, const engine::Color& color);
+    // Degrees of tilt at which waterLayer layers have their surface at the lip.
+    float GetLayerThresholdAngle(int waterLayer) const;
+    // At most this many layers stay in at that tilt (5: no limit).
+    int GetWaterLayerByAngle(float angle) const;
+    void WaveTween(float target, float duration);
+    // Tilts to targetAngle degrees; layers past their threshold stop being shown on the way.
+    void TurnTween(float targetAngle, float duration);
+    // Surface heights are world units above the water bottom.
+    void FakeSurface(float from, float to, float duration, std::function<void()> complete);
+    void FakeSurfaceFromCurrent(float to, float duration, std::function<void()> complete);
+    void PlayPourOutFX(const engine::Color& surfaceColor, float duration);
+    void StopPourOutFX();
+
+    // The pivot in use (the lip on the pouring side).
+    engine::Transform* ActivePivot() const { return TurnRight ? RightRotateRoot : LeftRotateRoot; }
+    // The material values, written once a frame after every update.
+    void MaterialPass();
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void LateUpdate() override;
+};

@@ -1,0 +1,122 @@
+// The bottle drawn for real (offscreen GL ES): the liquid and glass shaders build, the bands show the
+// layer colours bottom first, and nothing is drawn above the surface.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "engine/Log.h"
+#include "engine/Templates.h"
+#include "engine/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "kit/DataManager.h"
+#include "puzzle/Bottle.h"
+#include "puzzle/GlassFill.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+class GlassFillRenderTest : public testsupport::EngineTest {
+protected:
+    static void SetUpTestSuite() {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        engine::WindowOptions options;
+        options.headless = true;
+        options.scale = 0.25f;  // 180 x 320
+        window = engine::Window::Open(options).release();
+    }
+    static void TearDownTestSuite() {
+        engine::Renderer::Shutdown();
+        delete window;
+        window = nullptr;
+    }
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (!window) GTEST_SKIP() << "no OpenGL ES 3.0 context could be created";
+        engine::Renderer::Init(std::make_unique<engine::GlBackend>(*window));
+        Content::RegisterAll();
+        auto* cam = engine::GameObject::Create("Cam")->AddComponent<engine::Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = 2;  // 4 units tall, the bottle is about 3.1
+        cam->backgroundColor = engine::Color(0, 0, 0);
+        cam->transform()->SetPosition({0, 1.6f, -10});
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        if (window) engine::Renderer::Shutdown();
+    }
+    // Screen row of a world height (the view spans y -0.4 .. 3.6 over 320 rows, row 0 at the bottom).
+    static int Row(float y) { return static_cast<int>((y + 0.4f) / 4.f * 320.f); }
+
+    static inline engine::Window* window = nullptr;
+};
+
+float Distance(const engine::Color& a, const engine::Color& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+TEST_F(GlassFillRenderTest, BandsShowTheLayerColoursUpToTheSurface) {
+    engine::LogCapture log;
+    Bottle* b = engine::Templates::Instantiate("Bottle/ClassicFlask")->GetComponent<Bottle>();
+    b->Init();
+    b->InitBottle(201);  // code 1 at the bottom, code 2 on top
+    Frames(1);
+    engine::Renderer::RenderFrame();
+
+    EXPECT_TRUE(engine::Shader::Find("Glassworks/Liquid")->IsSupported()) << log.Text();
+    EXPECT_TRUE(engine::Shader::Find("Glassworks/Glass")->IsSupported()) << log.Text();
+
+    const glm::ivec2 size = engine::Renderer::ScreenSize();
+    engine::Texture2D shot(size.x, size.y);
+    ASSERT_TRUE(engine::Renderer::ReadPixels(nullptr, {0, 0, size.x, size.y}, shot));
+    const auto path = std::filesystem::temp_directory_path() / "glassworks-bottle.png";
+    engine::Renderer::CapturePng(path.string());
+
+    const WaterColorSetting& colors = DataManager::WaterColor();
+    const float y0 = b->WaterBottomPos().y;
+    const engine::Color low = shot.GetPixel(size.x / 2, Row(y0 + 0.3f));
+    const engine::Color high = shot.GetPixel(size.x / 2, Row(y0 + 0.9f));
+    const engine::Color above = shot.GetPixel(size.x / 2, Row(y0 + 1.6f));
+    EXPECT_LT(Distance(low, colors.GetWaterColor(1)), Distance(low, colors.GetWaterColor(2)));
+    EXPECT_LT(Distance(high, colors.GetWaterColor(2)), Distance(high, colors.GetWaterColor(1)));
+    // Above the water only the faint glass is left over the black background (the top colour there
+    // would sum to well above 1).
+    EXPECT_LT(above.r + above.g + above.b, 0.8f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GlassFillRenderTest, TiltedBottleDrawsNoLiquidAboveItsLip) {
+    Bottle* b = engine::Templates::Instantiate("Bottle/ClassicFlask")->GetComponent<Bottle>();
+    b->Init();
+    b->SetPosition({0.6f, -1.f, 0});
+    b->InitBottle(30303);  // three layers of one colour
+    b->BottleShow->TurnRight = true;
+    b->BottleShow->TurnTween(b->BottleShow->GetLayerThresholdAngle(3), 0.1f);
+    Seconds(0.2f);
+    engine::Renderer::RenderFrame();
+    engine::Renderer::CapturePng((std::filesystem::temp_directory_path() / "glassworks-tilt.png").string());
+
+    const glm::ivec2 size = engine::Renderer::ScreenSize();
+    engine::Texture2D shot(size.x, size.y);
+    ASSERT_TRUE(engine::Renderer::ReadPixels(nullptr, {0, 0, size.x, size.y}, shot));
+    const engine::Color water = DataManager::WaterColor().GetWaterColor(3);
+    const int lipRow = Row(b->BottleShow->RightRotateRoot->Position().y);
+    int liquidAbove = 0, liquidBelow = 0;
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+            if (Distance(shot.GetPixel(x, y), water) < 0.5f) ++(y > lipRow + 2 ? liquidAbove : liquidBelow);
+    EXPECT_EQ(liquidAbove, 0);
+    EXPECT_GT(liquidBelow, 100);
+}
+
+}  // namespace
