@@ -18,7 +18,4 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err);
 // string.
 void ApplySetPrefs(const std::vector<std::pair<std::string, std::string>>& prefs);
 
-// The stored current level, or 1 (with a log line) when what is stored is not a level.
-int StoredLevel();
-
 }  // namespace GameApp

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApp.h"
 #include "game/CommandLine.h"
-#include "game/GameApp.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

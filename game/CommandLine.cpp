@@ -13,7 +13,10 @@ bool ParseU64(const std::string& text, std::uint64_t& out) {
 const char* UsageText() {
     return "usage: glassworks [options]\n"
            "  --data-dir DIR        where saves, analytics and screenshots go (default: XDG data folder)\n"
-           "  --headless            no window; fixed 60 frames per second of game time\n"
+           "  --headless            no window (renders offscreen); fixed 60 frames per second of game time\n"
+           "  --no-render           with --headless: draw nothing at all (the game's own work still runs)\n"
+           "  --script FILE         run the commands of FILE (tap, tap-bottle, key, wait, frames,\n"
+           "                        screenshot, open-view, quit) and exit\n"
            "  --set-pref KEY=VALUE  store VALUE under KEY before the game starts (repeatable)\n"
            "  --print-prefs         print every stored setting as key=value and exit\n"
            "  --seed N              seed the random generator\n"
@@ -36,6 +39,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--no-render") {
+            o.noRender = true;
+        } else if (a == "--script") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--script needs a file";
+                return r;
+            }
+            o.script = v;
         } else if (a == "--print-prefs") {
             o.printPrefs = true;
         } else if (a == "--help" || a == "-h") {
@@ -68,5 +80,6 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
     }
+    if (o.noRender && !o.headless) r.error = "--no-render works only with --headless";
     return r;
 }

@@ -15,6 +15,8 @@ struct LaunchOptions {
     bool printPrefs = false;                                    // --print-prefs
     std::vector<std::pair<std::string, std::string>> setPrefs;  // --set-pref KEY=VALUE, in order
     std::optional<std::uint64_t> seed;                          // --seed
+    std::optional<std::filesystem::path> script;                // --script
+    bool noRender = false;                                      // --no-render (with --headless)
     bool help = false;                                          // --help
 };
 

@@ -3,7 +3,8 @@
 
 #include "engine/Store.h"
 #include "game/CommandLine.h"
-#include "game/GameApp.h"
+#include "app/GameApp.h"
+#include "game/LevelRunner.h"
 
 namespace {
 
@@ -50,10 +51,10 @@ TEST(CommandLineTest, SetPrefStoresIntegersAsIntegersAndTheRestAsText) {
 TEST(CommandLineTest, StoredLevelOutsideTheGameFallsBackToOne) {
     for (int stored : {0, -5, 301, 100000}) {
         engine::Store::SetInt("Level", stored);
-        EXPECT_EQ(GameApp::StoredLevel(), 1) << stored;
+        EXPECT_EQ(LevelRunner::StoredLevel(), 1) << stored;
     }
     engine::Store::SetInt("Level", 300);
-    EXPECT_EQ(GameApp::StoredLevel(), 300);
+    EXPECT_EQ(LevelRunner::StoredLevel(), 300);
 }
 
 }  // namespace

@@ -1,0 +1,169 @@
+#include "app/GameApp.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "content/GameScene.h"
+#include "engine/DataFolder.h"
+#include "engine/FixedStep.h"
+#include "engine/GameObject.h"
+#include "engine/InputSdl.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Store.h"
+#include "engine/Window.h"
+#include "engine/World.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/Renderer.h"
+#include "game/LevelRunner.h"
+#include "game/Script.h"
+#include "puzzle/PlayController.h"
+#include "puzzle/PuzzleController.h"
+#include "puzzle/TableText.h"
+
+namespace GameApp {
+namespace {
+bool ReadsAsInt(const std::string& text, int& out) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// Headless without a script there is nothing to watch: show the table as text instead.
+int PrintTable(std::ostream& out, std::ostream& err) {
+    const int level = LevelRunner::StoredLevel();
+    auto puzzle = PuzzleController::Instance()->LoadPuzzleData(std::to_string(level));
+    if (!puzzle) {
+        err << "level " << level << " could not be loaded; see the log above\n";
+        return 1;
+    }
+    out << "Level " << level << ": " << puzzle->Puzzle.size() << " bottles, " << puzzle->ColorCount
+        << " colours\n"
+        << TableText::Render(puzzle->Puzzle);
+    return 0;
+}
+
+// One frame of the running game: the window's events become input, the world runs, the frame shows.
+void RunFrame(engine::Window* window, float dt) {
+    if (window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window->Handle(), &w, &h);
+        window->SetEventCallback([w, h](const SDL_Event& e) { engine::FeedSdlEvent(e, {w, h}); });
+        window->PollEvents();
+    }
+    engine::World::Get().Frame(dt);
+    if (window) window->SwapBuffers();
+}
+
+int RunScript(const std::filesystem::path& file, engine::Window* window, std::ostream& err) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        err << "glassworks: cannot read script " << file.string() << "\n";
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const std::string name = file.string();
+    auto commands = Script::Parse(text.str(), name, error);
+    if (!commands) {
+        err << "glassworks: " << error << "\n";
+        return 2;
+    }
+    ScriptHost host;
+    host.RunFrames = [window](int n) {
+        for (int i = 0; i < n; ++i) RunFrame(window, engine::FixedStep::DefaultStep);
+    };
+    host.BottleScreenPosition = [](int index) -> std::optional<glm::vec2> {
+        const auto& bottles = PlayController::Instance()->Bottles;
+        if (index < 0 || index >= static_cast<int>(bottles.size()) || !bottles[index]) return std::nullopt;
+        return GameScene::BottleScreenPoint(*bottles[index]);
+    };
+    host.Screenshot = [](const std::string& path) { return engine::Renderer::CapturePng(path); };
+    host.OpenView = [](const std::string&) { return false; };  // the catalogue of views is not built yet
+    const int status = Script::Run(*commands, host, name, error);
+    if (status != 0) err << "glassworks: " << error << "\n";
+    return status;
+}
+
+void RunWindow(engine::Window& window) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!window.QuitRequested()) {
+        const auto now = Clock::now();
+        // A long stall (a dragged window, a debugger) must not fling every tween to its end.
+        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+        last = now;
+        RunFrame(&window, dt);
+    }
+}
+}  // namespace
+
+void ApplySetPrefs(const std::vector<std::pair<std::string, std::string>>& prefs) {
+    for (const auto& [key, value] : prefs) {
+        int n = 0;
+        if (ReadsAsInt(value, n))
+            engine::Store::SetInt(key, n);
+        else
+            engine::Store::SetString(key, value);
+    }
+}
+
+int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
+    const auto folder = engine::DataFolder::Set(engine::DataFolder::Resolve(options.dataDir));
+    engine::Store::Open(folder / engine::Store::DefaultFileName);
+    ApplySetPrefs(options.setPrefs);
+
+    if (options.printPrefs) {
+        for (const auto& [key, value] : engine::Store::Entries()) out << key << '=' << value << '\n';
+        engine::Store::Close();
+        return 0;
+    }
+
+    engine::Random::Seed(options.seed ? *options.seed
+                                      : static_cast<std::uint64_t>(
+                                            std::chrono::steady_clock::now().time_since_epoch().count()));
+
+    int status = 0;
+    if (options.headless && !options.script) {
+        status = PrintTable(out, err);
+    } else {
+        std::unique_ptr<engine::Window> window;
+        if (!options.noRender) {
+            engine::WindowOptions wo;
+            wo.headless = options.headless;
+            window = engine::Window::Open(wo);
+            if (!window) {
+                err << "glassworks: no window could be opened; see the log above\n";
+                engine::Store::Close();
+                return 1;
+            }
+            engine::Renderer::Init(std::make_unique<engine::GlBackend>(*window));
+        }
+        engine::World::Get().SetRenderHook([] { engine::Renderer::RenderFrame(); });
+        GameScene::Build();
+        engine::GameObject::Create("LevelRunner")->AddComponent<LevelRunner>();
+
+        if (options.script)
+            status = RunScript(*options.script, window.get(), err);
+        else
+            RunWindow(*window);
+
+        engine::World::Get().SendQuit();
+        engine::World::Get().SetRenderHook(nullptr);
+        GameScene::TearDown();
+        engine::World::Get().Clear();
+        engine::Renderer::Shutdown();
+        window.reset();
+    }
+    engine::World::Get().SendQuit();
+    engine::World::Get().Clear();
+    engine::Store::Close();
+    return status;
+}
+
+}  // namespace GameApp

@@ -1,0 +1,132 @@
+#include "content/GameScene.h"
+
+#include "content/Content.h"
+#include "content/TuningValues.h"
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/PointerEvents.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "puzzle/Bottle.h"
+#include "puzzle/BottleFactory.h"
+#include "puzzle/GlobalRef.h"
+#include "puzzle/PlayController.h"
+#include "puzzle/PlayerOperatorController.h"
+#include "puzzle/PropKeys.h"
+#include "puzzle/Table.h"
+
+namespace {
+constexpr float TableY = 0;  // bottles stand on y = 0
+
+// The table top: warm wood with soft planks and a light pool in the middle, so the glass reads
+// against it. Computed from the world position: no texture to ship.
+const char* kTableVertex = R"(
+out vec3 v_World;
+void main() {
+    vec4 world = u_Model * vec4(a_Position, 1.0);
+    v_World = world.xyz;
+    gl_Position = u_Projection * u_View * world;
+}
+)";
+const char* kTableFragment = R"(
+in vec3 v_World;
+uniform vec4 _Color;
+uniform vec4 _EdgeColor;
+out vec4 fragColor;
+void main() {
+    float plankIndex = floor(v_World.x * 0.3 + 0.5);
+    float plank = fract(v_World.x * 0.3 + 0.5);
+    float seam = smoothstep(0.0, 0.02, plank) * smoothstep(1.0, 0.98, plank);
+    // Long, gently bending grain along each plank; each plank a shade of its own.
+    float grain = sin(v_World.z * 0.9 + sin(v_World.x * 2.3 + plankIndex) * 0.8 + plankIndex * 3.7);
+    float tone = 0.94 + 0.06 * fract(sin(plankIndex * 12.9898) * 43758.5453);
+    vec3 wood = _Color.rgb * tone * (0.96 + 0.04 * grain) * mix(0.78, 1.0, seam);
+    float light = clamp(1.0 - length(v_World.xz * vec2(0.08, 0.05)), 0.0, 1.0);
+    fragColor = vec4(mix(_EdgeColor.rgb, wood, 0.55 + 0.45 * light), 1.0);
+}
+)";
+
+engine::GameObject* BuildTable() {
+    engine::GameObject* tableGo = engine::GameObject::Create("Table");
+    auto* box = tableGo->AddComponent<engine::BoxCollider>();
+    box->size = {60, 0.2f, 60};
+    box->center = {0, TableY - 0.1f, 0};
+    tableGo->AddComponent<Table>();
+
+    engine::Shader* shader = engine::Shader::Register("Glassworks/Table", kTableVertex, kTableFragment);
+    auto material = std::make_shared<engine::Material>(shader, "Table");
+    material->SetColor(engine::Shader::PropertyToID("_Color"), engine::Color::FromBytes(196, 140, 92));
+    material->SetColor(engine::Shader::PropertyToID("_EdgeColor"), engine::Color::FromBytes(92, 58, 40));
+    engine::GameObject* top = engine::GameObject::Create("TableTop", tableGo);
+    auto* renderer = top->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = std::make_shared<engine::Mesh>(engine::Mesh::Box({60, 0.2f, 120}));
+    renderer->SetSharedMaterial(material);
+    top->transform()->SetLocalPosition({0, TableY - 0.1f, 0});
+    return tableGo;
+}
+
+engine::Camera* BuildCamera() {
+    engine::GameObject* camGo = engine::GameObject::Create("Main Camera");
+    auto* camera = camGo->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize =
+        TuningValues::TableViewWidth * engine::Input::ReferenceHeight / engine::Input::ReferenceWidth / 2;
+    camera->isMain = true;
+    camera->backgroundColor = engine::Color::FromBytes(38, 44, 58);
+    camGo->transform()->SetEulerAngles({TuningValues::TableCameraPitch, 0, 0});
+    const glm::vec3 lookAt{0, TuningValues::BottleHeight / 2, 0};
+    camGo->transform()->SetPosition(lookAt - camGo->transform()->Forward() * 30.f);
+    return camera;
+}
+}  // namespace
+
+GameScene::Parts GameScene::Build() {
+    Content::RegisterAll();
+    TuningValues::Apply(*GlobalRef::Instance());
+    Parts parts;
+    parts.camera = BuildCamera();
+    parts.table = BuildTable();
+    // The table camera's colliders under the pointer, nearest first; the interface's canvases, when
+    // they come, are asked before it.
+    engine::PointerEvents::AddRaycaster(RaycasterName, 0, [](glm::vec2 screenPoint) {
+        engine::PointerEvents::Hit hit;
+        engine::Camera* cam = engine::Camera::Main();
+        if (!cam) return hit;
+        if (auto found = engine::Collider::RaycastNearest(cam->ScreenPointToRay(screenPoint))) {
+            hit.object = found->collider->gameObject();
+            hit.worldPosition = found->point;
+        }
+        return hit;
+    });
+    engine::GameObject::Create("PropKeys")->AddComponent<PropKeys>();
+    BottleFactory::Instance();
+    parts.history = PlayerOperatorController::Instance();
+    parts.play = PlayController::Instance();
+    return parts;
+}
+
+void GameScene::TearDown() {
+    engine::PointerEvents::RemoveRaycaster(RaycasterName);
+}
+
+glm::vec2 GameScene::BottleScreenPoint(const Bottle& bottle) {
+    engine::Camera* cam = engine::Camera::Main();
+    if (!cam) return {-1, -1};
+    // Aim at the middle of the glass: the base point alone may sit on the edge of the shape.
+    glm::vec3 aim = bottle.transform()->Position() + glm::vec3(0, TuningValues::BottleHeight / 2, 0);
+    if (auto* col = bottle.gameObject()->GetComponentInChildren<engine::Collider>())
+        aim = col->transform()->TransformPoint(col->center);
+    const glm::vec3 screen = cam->WorldToScreenPoint(aim);
+    return {screen.x, screen.y};
+}
+
+glm::vec2 GameScene::BlankScreenPoint() {
+    engine::Camera* cam = engine::Camera::Main();
+    if (!cam) return {-1, -1};
+    const glm::vec3 screen = cam->WorldToScreenPoint({0, TableY, -9.5f});
+    return {screen.x, screen.y};
+}
