@@ -69,4 +69,39 @@ TEST_F(HeadlessRunTest, BrokenSaveIsKeptAndTheGameStartsFresh) {
     EXPECT_EQ(copies, 1) << "the unreadable file is kept beside the fresh one";
 }
 
+TEST_F(HeadlessRunTest, ScriptSolvesLevelOneThroughTapsAndTheProgressIsStored) {
+    // Level 1's answer: the single layer of bottle 0 onto bottle 2.
+    testsupport::WriteFile(dir / "solve.txt", "frames 5\ntap-bottle 0\nframes 5\ntap-bottle 2\nwait 3\n"
+                                              "screenshot " + (dir / "after.png").string() + "\n");
+    auto r = RunGame(dataArg() + " --headless --seed 3 --set-pref Level=1 --script '" +
+                     (dir / "solve.txt").string() + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(RunGame(dataArg() + " --print-prefs").out.find("Level=2\n"), std::string::npos);
+    const std::string png = testsupport::ReadFile(dir / "after.png");
+    ASSERT_GT(png.size(), 24u) << r.out;
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 720u);
+    EXPECT_EQ(be32(20), 1280u);
+}
+
+TEST_F(HeadlessRunTest, ScriptErrorsNameTheLineAndExitWithTwo) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"frames 2\nfly away\n", "bad.txt:2: unknown command: fly"},
+        {"frames 2\ntap-bottle 14\n", "bad.txt:2: no bottle 14 on the table"},
+    };
+    for (const auto& c : cases) {
+        testsupport::WriteFile(dir / "bad.txt", c.script);
+        auto r = RunGame(dataArg() + " --headless --no-render --script '" + (dir / "bad.txt").string() + "'");
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    }
+}
+
 }  // namespace
