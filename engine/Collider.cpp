@@ -8,7 +8,8 @@
 namespace engine {
 namespace {
 // Ray against an axis-aligned box in local space (slab method).
-std::optional<float> RayBox(const glm::vec3& o, const glm::vec3& d, const glm::vec3& lo, const glm::vec3& hi) {
+std::optional<float> RayBox(const glm::vec3& o, const glm::vec3& d, const glm::vec3& lo,
+                            const glm::vec3& hi) {
     float tmin = 0, tmax = INFINITY;
     for (int i = 0; i < 3; ++i) {
         if (std::abs(d[i]) < 1e-12f) {
@@ -90,14 +91,21 @@ std::vector<RaycastHit> Collider::RaycastAll(const Ray& ray, unsigned layerMask)
         if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) continue;
         if (auto t = c->Raycast(ray)) hits.push_back({c, ray.origin + ray.direction * *t, *t});
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const auto& a, const auto& b) { return a.distance < b.distance; });
     return hits;
 }
 
 std::optional<RaycastHit> Collider::RaycastNearest(const Ray& ray, unsigned layerMask) {
-    auto hits = RaycastAll(ray, layerMask);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    // Every tap asks this: no list is built. Ties go to the collider made first, as RaycastAll orders them.
+    std::optional<RaycastHit> best;
+    GameObject::ForEachObjectOfType<Collider>([&](Collider* c) {
+        const int layer = c->gameObject()->Layer();
+        if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) return;
+        if (auto t = c->Raycast(ray); t && (!best || *t < best->distance))
+            best = RaycastHit{c, ray.origin + ray.direction * *t, *t};
+    });
+    return best;
 }
 
 }  // namespace engine

@@ -89,7 +89,15 @@ RoutineId Component::StartRoutine(Routine routine) {
         Log::Warning("routine not started: its object is inactive");
         return {};
     }
-    auto entry = std::make_unique<RoutineEntry>();
+    // Finished entries are kept for reuse: starting a routine allocates no entry once warm.
+    std::unique_ptr<RoutineEntry> entry;
+    if (!spareRoutines_.empty()) {
+        entry = std::move(spareRoutines_.back());
+        spareRoutines_.pop_back();
+        *entry = RoutineEntry{};
+    } else {
+        entry = std::make_unique<RoutineEntry>();
+    }
     entry->id = RoutineId{gNextRoutineId++};
     entry->root = routine.Release();
     RoutineEntry& e = *entry;
@@ -151,8 +159,15 @@ void Component::TickRoutines(Pass pass) {
 }
 
 void Component::Compact() {
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& e) { return e->dead; }),
-                    routines_.end());
+    // Stable, in place (std::stable_partition would take a temporary buffer from the heap).
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i]->dead)
+            spareRoutines_.push_back(std::move(routines_[i]));
+        else
+            routines_[kept++] = std::move(routines_[i]);
+    }
+    routines_.resize(kept);
 }
 
 void Component::StopRoutine(RoutineId id) {

@@ -90,6 +90,7 @@ private:
     bool destroyed_ = false;     // OnDestroy has run
     int tickDepth_ = 0;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<std::unique_ptr<RoutineEntry>> spareRoutines_;  // finished entries, reused by StartRoutine
 };
 
 }  // namespace engine

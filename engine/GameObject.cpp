@@ -56,16 +56,17 @@ void GameObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
 
 void GameObject::RefreshComponentsInTree() {
     const bool active = ActiveInHierarchy();
-    // Components can add or destroy others from OnEnable/OnDisable: walk by index, hold Refs.
+    // Components can add or destroy others from OnEnable/OnDisable: walk by index, hold Refs. No list is
+    // copied, so that taking pooled objects in and out allocates nothing.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Ref<Component> c = components_[i].get();
         if (!active) c->StopAllRoutines();
         if (c) c->RefreshActiveState();
     }
-    std::vector<Ref<GameObject>> children;
-    for (Transform* t : transform_->Children()) children.emplace_back(t->gameObject());
-    for (auto& child : children)
+    for (std::size_t i = 0; i < transform_->Children().size(); ++i) {
+        Ref<GameObject> child = transform_->Children()[i]->gameObject();
         if (child && child->activeSelf_) child->RefreshComponentsInTree();
+    }
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

@@ -61,6 +61,9 @@ public:
     static std::vector<T*> FindObjectsOfType();
     template <class T>
     static T* FindObjectOfType();
+    // Calls fn for every component FindObjectsOfType would return, without building a list.
+    template <class T, class F>
+    static void ForEachObjectOfType(F&& fn);
 
 private:
     friend class World;
@@ -147,6 +150,14 @@ std::vector<T*> engine::GameObject::FindObjectsOfType() {
         if (c && !c->IsDestroyRequested() && c->IsActiveAndEnabled())
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     return out;
+}
+
+template <class T, class F>
+void engine::GameObject::ForEachObjectOfType(F&& fn) {
+    const auto& all = AllComponents();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (Component* c = all[i]; c && !c->IsDestroyRequested() && c->IsActiveAndEnabled())
+            if (auto* t = dynamic_cast<T*>(c)) fn(t);
 }
 
 template <class T>

@@ -19,11 +19,13 @@ GameObject* HandlerObject(GameObject* go) {
 template <class H, class F>
 void Send(GameObject* go, F call) {
     if (!go) return;
-    std::vector<Ref<Component>> targets;
-    for (const auto& c : go->Components())
-        if (dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
-    for (auto& c : targets)
-        if (c && c->IsActiveAndEnabled() && !c->IsDestroyRequested()) call(dynamic_cast<H*>(c.Get()));
+    // By index, with a Ref per call: a handler may add or destroy components, and no list is copied.
+    Ref<GameObject> owner = go;
+    for (std::size_t i = 0; owner && i < go->Components().size(); ++i) {
+        Ref<Component> c = go->Components()[i].get();
+        if (auto* h = dynamic_cast<H*>(c.Get()); h && c->IsActiveAndEnabled() && !c->IsDestroyRequested())
+            call(h);
+    }
 }
 }  // namespace
 

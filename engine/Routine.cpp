@@ -3,6 +3,40 @@
 #include "engine/Time.h"
 
 namespace engine {
+namespace {
+constexpr std::size_t kClassBytes = 64;
+constexpr std::size_t kClasses = 64;  // frames up to 4 KiB are kept; larger ones go straight to the heap
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+FreeFrame* gFree[kClasses] = {};
+
+std::size_t ClassOf(std::size_t size) {
+    return (size + kClassBytes - 1) / kClassBytes - 1;
+}
+}  // namespace
+
+void* RoutineFrames::Allocate(std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (c >= kClasses) return ::operator new(size);
+    if (FreeFrame* f = gFree[c]) {
+        gFree[c] = f->next;
+        return f;
+    }
+    return ::operator new((c + 1) * kClassBytes);
+}
+
+void RoutineFrames::Free(void* frame, std::size_t size) noexcept {
+    const std::size_t c = ClassOf(size);
+    if (c >= kClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = gFree[c];
+    gFree[c] = f;
+}
 
 void WaitForSeconds::Fill(RoutineWait& w) const {
     w.kind = RoutineWait::Kind::Seconds;

@@ -76,7 +76,18 @@ struct RoutineWait {
     Routine::Handle inner;  // Inner: resume when this one has finished
 };
 
+// Coroutine frames come from free lists by size class, so that starting routines allocates nothing
+// once the game has run each kind of routine once. Internal to the engine.
+class RoutineFrames {
+public:
+    static void* Allocate(std::size_t size);
+    static void Free(void* frame, std::size_t size) noexcept;
+};
+
 struct RoutinePromise {
+    static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { RoutineFrames::Free(frame, size); }
+
     RoutineWait wait;
     std::exception_ptr error;
     bool finished = false;

@@ -64,8 +64,19 @@ public:
         if (Timer >= Duration) {
             isTweening = false;
             // Actions may replace the list (a chained run with clear true); call the list as it stood.
-            std::vector<CompleteAction> actions = onComplete;
-            for (auto& action : actions) action();
+            // The list is moved aside, not copied, so that finishing a run allocates nothing.
+            std::vector<CompleteAction> running;
+            running.swap(completing_);
+            running.swap(onComplete);
+            clearedWhileCompleting_ = false;
+            for (auto& action : running) action();
+            if (!clearedWhileCompleting_) {
+                // Keep the attached actions, ahead of any an action added.
+                for (auto& added : onComplete) running.push_back(std::move(added));
+                onComplete.swap(running);
+            }
+            running.clear();
+            completing_.swap(running);  // keep the spare capacity for the next run
         }
     }
 
@@ -81,7 +92,10 @@ public:
     }
     // Appends action (an empty one appends nothing), first dropping every attached action when clear.
     virtual LightTween& OnComplete(CompleteAction action, bool clear = false) {
-        if (clear) onComplete.clear();
+        if (clear) {
+            onComplete.clear();
+            clearedWhileCompleting_ = true;
+        }
         if (action) onComplete.push_back(std::move(action));
         return *this;
     }
@@ -111,6 +125,8 @@ private:
     }
 
     bool isTweening = false;
+    bool clearedWhileCompleting_ = false;
+    std::vector<CompleteAction> completing_;  // spare list the completion actions run from
     int updating_ = 0;
     std::vector<UpdateHandler> pendingUpdate_;
 };

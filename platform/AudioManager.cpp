@@ -65,5 +65,9 @@ AudioVoice* AudioManager::Start(SoundType type, bool loop) {
 }
 
 void AudioManager::Record(Request::Kind kind, const AudioVoice& voice) {
+    // Only the recent past is kept: a long session must not grow the record without end.
+    if (requests_.size() >= MaxRecorded)
+        requests_.erase(requests_.begin(), requests_.begin() + MaxRecorded / 2);
+    if (requests_.capacity() < MaxRecorded) requests_.reserve(MaxRecorded);
     requests_.push_back({kind, voice.type_, voice.pitch_, voice.id_});
 }

@@ -35,6 +35,7 @@ private:
 
 class AudioManager : public OrvaneKit::SingletonComponent<AudioManager> {
 public:
+    static constexpr std::size_t MaxRecorded = 256;  // requests kept for inspection, newest last
     // What was asked of the manager, in order.
     struct Request {
         enum class Kind { Play, Loop, Pitch, Stop };

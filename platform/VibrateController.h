@@ -9,6 +9,7 @@
 
 class VibrateController : public OrvaneKit::SingletonComponent<VibrateController> {
 public:
+    static constexpr std::size_t MaxRecorded = 256;       // requests kept for inspection, newest last
     static constexpr std::int64_t lightVibrateTime = 20;  // milliseconds
     static constexpr std::int64_t middleVibrateTime = 60;
     static constexpr std::int64_t heavyVibrateTime = 80;

@@ -95,8 +95,11 @@ float CamPitchSin() {
         const glm::vec3 euler = cam->transform()->EulerAngles();
         value = std::sin(glm::radians(euler.x));
         known = true;
-        engine::Log::Info("camera pitch sin " + std::to_string(value) + " euler " + std::to_string(euler.x) +
-                          " " + std::to_string(euler.y) + " " + std::to_string(euler.z));
+        // Built only when someone reads the log: pours must not allocate for it.
+        if (engine::Log::Enabled())
+            engine::Log::Info("camera pitch sin " + std::to_string(value) + " euler " +
+                              std::to_string(euler.x) + " " + std::to_string(euler.y) + " " +
+                              std::to_string(euler.z));
     }
     return value;
 }
@@ -217,7 +220,9 @@ void Bottle::SpeedUp() {
         if (b && b != this) b->SpeedUp();
     if (pourOutWaterAudioSource && pourOutWaterAudioSource->IsPlaying()) {
         pourOutWaterAudioSource->SetPitch(4);
-        engine::Log::Info("speed up pour voice " + std::to_string(pourOutWaterAudioSource->Id()));
+        // Built only when someone reads the log: pours must not allocate for it.
+        if (engine::Log::Enabled())
+            engine::Log::Info("speed up pour voice " + std::to_string(pourOutWaterAudioSource->Id()));
     }
 }
 
@@ -226,7 +231,15 @@ void Bottle::SpeedReset() {
 }
 
 std::shared_ptr<SimpleTimer> Bottle::NewWaitTimer(float time) {
+    // A timer nobody holds any more (only this pool does) is reused: waits allocate nothing once warm.
+    for (auto& spare : timerPool_)
+        if (spare.use_count() == 1) {
+            *spare = SimpleTimer(time, this);
+            RegisterTimer(spare);
+            return spare;
+        }
     auto timer = std::make_shared<SimpleTimer>(time, this);
+    timerPool_.push_back(timer);
     RegisterTimer(timer);
     return timer;
 }

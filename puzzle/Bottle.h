@@ -84,6 +84,7 @@ public:
     engine::Curve positionTweenCurve;                   // easing of every position tween (rate 0..1)
     std::unique_ptr<ScalableTweenVector3> posTween;     // the single position tween
     std::vector<std::shared_ptr<SimpleTimer>> _timers;  // running wait timers on this bottle's clock
+    std::vector<std::shared_ptr<SimpleTimer>> timerPool_;  // every timer made here, reused once free
 
     bool HasMountPoint() const { return LeftMountFree || RightMountFree; }
     bool HasMountBottle() const { return !MountBottles.empty(); }

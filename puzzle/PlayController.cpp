@@ -205,7 +205,8 @@ bool PlayController::SpecialJudgeTransfer(const Bottle* a, const Bottle* b) cons
     if (!a || !b) return false;
     for (const Bottle* m : b->MountBottles) {
         if (m && m->PourOutColor && *m->PourOutColor != a->TopColor()) {
-            engine::Log::Info("mount bottle " + std::to_string(*m->PourOutColor));
+            // Built only when someone reads the log: pours must not allocate for it.
+            if (engine::Log::Enabled()) engine::Log::Info("mount bottle " + std::to_string(*m->PourOutColor));
             return false;
         }
     }
@@ -231,8 +232,10 @@ engine::Routine PlayController::TransferWater(Bottle* a, Bottle* b) {
     a->State = BottleState::TransferWaterFrom;
     b->State = BottleState::TransferWaterTo;
     const int room = BottleWater::Capacity - b->BottleWater.Layer() - b->PlaceHolderLayer;
-    engine::Log::Info("remain layer " + std::to_string(room) + " " + std::to_string(b->BottleWater.Layer()) +
-                      " " + std::to_string(b->PlaceHolderLayer));
+    // Built only when someone reads the log: pours must not allocate for it.
+    if (engine::Log::Enabled())
+        engine::Log::Info("remain layer " + std::to_string(room) + " " +
+                          std::to_string(b->BottleWater.Layer()) + " " + std::to_string(b->PlaceHolderLayer));
     const int color = a->TopColor();
     int layers = a->TopLayer();
     bool partial = false;

@@ -2,6 +2,8 @@
 // The buffers keep their size between frames, so a steady system allocates nothing.
 #include "engine/render/ParticleRenderer.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -32,6 +34,14 @@ const Mesh* ParticleRenderer::PrepareForCamera(const Camera& camera, glm::mat4& 
     const glm::vec3 right = camera.transform()->Right(), up = camera.transform()->Up();
 
     const std::size_t n = particles.size();
+    // Room for the system's most particles at once, the first time: later frames never grow.
+    if (positions_.capacity() == 0) {
+        const std::size_t most = static_cast<std::size_t>(std::max(ps->main.maxParticles, 1));
+        positions_.reserve(most * 4);
+        uvs_.reserve(most * 4);
+        colors_.reserve(most * 4);
+        indices_.reserve(most * 6);
+    }
     positions_.resize(n * 4);
     uvs_.resize(n * 4);
     colors_.resize(n * 4);
