@@ -65,13 +65,27 @@ engine::GameObject* BuildRetractFX(engine::GameObject* parent) {
     trail->main.looping = true;
     trail->main.playOnAwake = true;
     trail->main.duration = 1;
-    trail->main.startLifetime = engine::MinMaxFloat::Between(0.3f, 0.5f);
-    trail->main.startSpeed = engine::MinMaxFloat::Constant(0.2f);
-    trail->main.startSize = engine::MinMaxFloat::Between(0.08f, 0.16f);
+    // A dense ribbon of droplets left behind in world space, so the spiral reads as a flight path.
+    trail->main.startLifetime = engine::MinMaxFloat::Between(0.35f, 0.6f);
+    trail->main.startSpeed = engine::MinMaxFloat::Constant(0.15f);
+    trail->main.startSize = engine::MinMaxFloat::Between(0.14f, 0.26f);
     trail->main.simulationSpace = engine::SimulationSpace::World;
-    trail->emission.rateOverTime = 60;
+    trail->main.maxParticles = 160;
+    trail->emission.rateOverTime = 220;
     trail->shape.type = engine::ShapeType::Sphere;
-    trail->shape.radius = 0.06f;
+    trail->shape.radius = 0.08f;
+    // A bright core that carries the flight itself.
+    engine::ParticleSystem* glow = Particles("Glow", fxRoot);
+    glow->main.looping = true;
+    glow->main.playOnAwake = true;
+    glow->main.duration = 1;
+    glow->main.startLifetime = engine::MinMaxFloat::Constant(0.18f);
+    glow->main.startSpeed = engine::MinMaxFloat::Constant(0.f);
+    glow->main.startSize = engine::MinMaxFloat::Between(0.35f, 0.45f);
+    glow->main.startColor = engine::MinMaxColor::Constant(engine::Color(1.f, 1.f, 1.f, 0.55f));
+    glow->main.simulationSpace = engine::SimulationSpace::Local;
+    glow->main.maxParticles = 32;
+    glow->emission.rateOverTime = 90;
     fx->RotateRoot = rotate->transform();
     fx->FXRoot = fxRoot->transform();
     // Out from the line, widest mid-flight, back onto it at the landing.
