@@ -101,15 +101,6 @@ void main() {
 )";
 
 // A round droplet with a soft edge and a small bright core, drawn from the quad's uv: no texture.
-const char* kDropletVertex = R"(
-out vec2 v_UV;
-out vec4 v_Color;
-void main() {
-    v_UV = a_UV;
-    v_Color = a_Color;
-    gl_Position = u_Projection * u_View * u_Model * vec4(a_Position, 1.0);
-}
-)";
 const char* kDropletFragment = R"(
 in vec2 v_UV;
 in vec4 v_Color;
@@ -146,9 +137,9 @@ void Content::RegisterLiquidShaders() {
     drop.renderQueue = engine::RenderQueue::Transparent;
     drop.state.blend = engine::BlendMode::Alpha;
     drop.state.depthWrite = false;
-    engine::Shader::Register("Glassworks/Droplet", kDropletVertex, kDropletFragment, drop);
+    engine::Shader::Register("Glassworks/Droplet", engine::Shader::PassThroughVertexSource(), kDropletFragment, drop);
     drop.state.blend = engine::BlendMode::Additive;
-    engine::Shader::Register("Glassworks/DropletGlow", kDropletVertex, kDropletFragment, drop);
+    engine::Shader::Register("Glassworks/DropletGlow", engine::Shader::PassThroughVertexSource(), kDropletFragment, drop);
 
     engine::ShaderOptions liquid;
     liquid.renderQueue = engine::RenderQueue::Geometry;

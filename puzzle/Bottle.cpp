@@ -85,24 +85,6 @@ void BottleShake::Update() {
 
 namespace {
 
-// The sine of the main camera's downward pitch, read once; without a camera depth gaps count for nothing.
-float CamPitchSin() {
-    static bool known = false;
-    static float value = 0;
-    if (!known) {
-        engine::Camera* cam = engine::Camera::Main();
-        if (!cam) return 0;
-        const glm::vec3 euler = cam->transform()->EulerAngles();
-        value = std::sin(glm::radians(euler.x));
-        known = true;
-        // Built only when someone reads the log: pours must not allocate for it.
-        if (engine::Log::Enabled())
-            engine::Log::Info("camera pitch sin " + std::to_string(value) + " euler " +
-                              std::to_string(euler.x) + " " + std::to_string(euler.y) + " " +
-                              std::to_string(euler.z));
-    }
-    return value;
-}
 
 SoundType PourSound(int outLayer) {
     if (outLayer <= 1) return SoundType::PourWater_Short;
@@ -301,7 +283,7 @@ void Bottle::TweenDownImmediately() {
 float Bottle::TweenToPourOutPos(Bottle* target) {
     if (!target || !BottleShow || !target->BottleShow) return 0;
     GlobalRef* ref = GlobalRef::Instance();
-    const float d = ref->TravelDistance(Position(), target->Position(), CamPitchSin());
+    const float d = ref->TravelDistance(Position(), target->Position(), GlobalRef::CamPitchSin());
     const float t = ref->GetTweenMoveDuration(d);
 
     GlassFill* to = target->BottleShow;
@@ -324,7 +306,7 @@ float Bottle::TweenToPourOutPos(Bottle* target) {
 
 float Bottle::TweenReset() {
     GlobalRef* ref = GlobalRef::Instance();
-    const float d = ref->TravelDistance(Position(), OriginPos, CamPitchSin());
+    const float d = ref->TravelDistance(Position(), OriginPos, GlobalRef::CamPitchSin());
     const float t = ref->GetTweenMoveBackDuration(d);
     if (BottleShow) {
         BottleShow->WaveTween(1, 0.05f);

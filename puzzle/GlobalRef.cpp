@@ -1,6 +1,10 @@
 // The tuning record's travel times: distance to a rate, the rate through a curve, the curve into a range.
 #include "puzzle/GlobalRef.h"
 
+#include <cmath>
+
+#include "engine/render/Camera.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +18,12 @@ float GlobalRef::GetTweenMoveBackDuration(float distance) const {
 
 float GlobalRef::GetRetractMoveDuration(float distance) const {
     return Duration(distance, RetractMoveTime, RetractMoveCurve);
+}
+
+float GlobalRef::CamPitchSin() {
+    const engine::Camera* cam = engine::Camera::Main();
+    if (!cam) return 0;
+    return std::sin(glm::radians(cam->transform()->EulerAngles().x));
 }
 
 float GlobalRef::TravelDistance(const glm::vec3& p, const glm::vec3& q, float camPitchSin) const {

@@ -44,6 +44,9 @@ public:
     // camera's pitch (camPitchSin, the sine of its downward tilt) and weighted by TweenMoveZAxisFactor.
     // Height is left out.
     float TravelDistance(const glm::vec3& p, const glm::vec3& q, float camPitchSin) const;
+    // The sine of the main camera's downward pitch (0 without a camera), for TravelDistance. It lives
+    // here until the camera controller owns the table camera.
+    static float CamPitchSin();
 
 private:
     float Duration(float distance, const FloatRange& range, const engine::Curve& curve) const;

@@ -94,12 +94,6 @@ void PlayController::ToastError(std::string_view text) {
     VibrateController::LMVibrate();
 }
 
-float PlayController::CamPitchSin() {
-    const engine::Camera* cam = engine::Camera::Main();
-    if (!cam) return 0;
-    return std::sin(glm::radians(cam->transform()->EulerAngles().x));
-}
-
 // ---- set-up and layout ----
 
 void PlayController::InitPuzzle(const PuzzleData& puzzleData) {

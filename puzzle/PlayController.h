@@ -120,7 +120,6 @@ private:
     // Lays the new empty bottle in (step 3 of the extra-bottle action).
     void AppendEmptyBottle();
     engine::Routine DelayAppendEmptyBottle();
-    static float CamPitchSin();
     // The bottle of index i, or null (with a log line) for an index the table does not have.
     Bottle* BottleAt(int index) const;
 

@@ -152,7 +152,7 @@ engine::Routine PlayController::BackInTime(int from, int to, int layer, int topC
     // 3. It flies to the bottle the water came from.
     GlobalRef* ref = GlobalRef::Instance();
     const float duration =
-        ref->GetRetractMoveDuration(ref->TravelDistance(fRef->Position(), tRef->Position(), CamPitchSin()));
+        ref->GetRetractMoveDuration(ref->TravelDistance(fRef->Position(), tRef->Position(), GlobalRef::CamPitchSin()));
     glm::vec3 target = fRef->Position();
     target.y = ht;
     target.z -= 1;

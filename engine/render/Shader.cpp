@@ -106,6 +106,8 @@ void main() { fragColor = texture(_MainTex, v_UV) * v_Color * _Color; }
 
 }  // namespace
 
+const char* Shader::PassThroughVertexSource() { return kPassVertex; }
+
 Shader::Shader(std::string name, std::string vertex, std::string fragment, ShaderOptions options)
     : name_(std::move(name)),
       vertex_(std::move(vertex)),

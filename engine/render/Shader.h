@@ -50,6 +50,8 @@ public:
     static Shader* Find(std::string_view name);
     // The magenta shader drawn in place of a missing or broken one.
     static Shader* Error();
+    // The built-in vertex stage that passes uv and vertex colour through (sprites, particles).
+    static const char* PassThroughVertexSource();
 
     // Ids are small integers handed out on first use and never change for the run.
     static int PropertyToID(std::string_view name);
