@@ -24,44 +24,6 @@
 #include "puzzle/ScalableTween.h"
 #include "puzzle/ShuffleFX.h"
 
-// ---- the grow-in sequence -------------------------------------------------------------------------
-
-// Built once per bottle and restarted on every use: a delay, then a bouncing scale-up, then done.
-class BottleAppearSequence {
-public:
-    static constexpr float Delay = 1.25f;
-    static constexpr float GrowTime = 0.4f;
-
-    std::function<void()> onComplete;
-
-    void Restart(engine::Transform* target, float toScale) {
-        target_ = target;
-        to_ = toScale;
-        elapsed_ = 0;
-        playing_ = true;
-    }
-    void Kill() { playing_ = false; }
-    bool IsPlaying() const { return playing_; }
-    // Game seconds.
-    void Step(float dt) {
-        if (!playing_) return;
-        elapsed_ += dt;
-        if (elapsed_ < Delay) return;
-        const float t = std::min((elapsed_ - Delay) / GrowTime, 1.f);
-        if (target_) target_->SetLocalScale(glm::vec3(to_ * engine::EaseValue(engine::Ease::OutBounce, t)));
-        if (t >= 1.f) {
-            playing_ = false;
-            if (onComplete) onComplete();
-        }
-    }
-
-private:
-    engine::Transform* target_ = nullptr;
-    float to_ = 1;
-    float elapsed_ = 0;
-    bool playing_ = false;
-};
-
 // ---- the shuffle shake ----------------------------------------------------------------------------
 
 void BottleShake::Play() {
@@ -84,7 +46,6 @@ void BottleShake::Update() {
 }
 
 namespace {
-
 
 SoundType PourSound(int outLayer) {
     if (outLayer <= 1) return SoundType::PourWater_Short;
@@ -123,7 +84,6 @@ void Bottle::Update() {
     for (std::size_t i = _timers.size(); i-- > 0;)
         if (_timers[i]->TimeUp()) _timers.erase(_timers.begin() + static_cast<std::ptrdiff_t>(i));
     // The props' animations run on the game clock, not the bottle's.
-    if (AppearSeq) AppearSeq->Step(dt);
     StepScale(dt);
     if (!tapTarget_) tapTarget_ = GetComponent<engine::Collider>();
     if (engine::Collider* target = tapTarget_.Get())
@@ -150,7 +110,7 @@ void Bottle::Init() {
     timeScale_ = 1;
     pourOutWaterAudioSource = nullptr;
     CleanUpTimer();
-    if (AppearSeq) AppearSeq->Kill();
+    AppearSeq.Pause();
     scaleAnim_.running = false;
     HoldBan(false);
 }
@@ -453,11 +413,17 @@ void Bottle::NewBottleAppear() {
     NewBottleFXFactory::Instance()->Play(Position());
     AudioManager::Instance()->PlaySound(SoundType::AddBottle_Smoke);
     mTransform()->SetLocalScale(glm::vec3(0.f));
-    if (!AppearSeq) {
-        AppearSeq = std::make_unique<BottleAppearSequence>();
-        AppearSeq->onComplete = [this] { HoldBan(false); };
+    // Built paused on first use and kept (no auto-kill), so later uses restart the same sequence.
+    if (!AppearSeq.IsActive()) {
+        AppearSeq = engine::Tweens::NewSequence();
+        AppearSeq.AppendInterval(AppearDelay)
+            .Append(engine::Tweens::Scale(mTransform(), glm::vec3(BottleScale), AppearGrowTime)
+                        .SetEase(engine::Ease::OutBounce))
+            .AppendCallback([this] { HoldBan(false); });
+        AppearSeq.SetAutoKill(false).SetLink(this);
+        AppearSeq.Pause();
     }
-    AppearSeq->Restart(mTransform(), BottleScale);
+    AppearSeq.Restart();
     DelayRun([] { VibrateController::MMVibrate(); }, 1.1f);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/Collider.h"
+#include "engine/anim/Tween.h"
 
 #include <functional>
 #include <memory>
@@ -29,7 +30,6 @@ class GameObject;
 class GlassFill;
 class AudioVoice;
 class ScalableTweenVector3;
-class BottleAppearSequence;
 
 // The shake a bottle plays when shuffled: a quick, fading sway about its upright axis.
 class BottleShake : public engine::Component {
@@ -71,19 +71,21 @@ public:
     std::vector<Bottle*> MountBottles;  // bottles now pouring into this one (not owned)
     bool LeftMountFree = true;          // the pour position on this bottle's left is free
     bool RightMountFree = true;
-    glm::vec3 OriginPos{0.f};                           // home position, world space
-    float BottleScale = 1.2f;                           // uniform scale of the bottle object
-    std::vector<engine::GameObject*> PlugGos;           // the alternative corks (children); at most one shown
-    float PlugDelayTime = 1.5f;                         // seconds (bottle clock) between solving and corking
-    engine::RoutineId _delayPlugging;                   // the pending corking routine, if any
-    AudioVoice* pourOutWaterAudioSource = nullptr;      // the pour sound now playing for this bottle
-    int PlaceHolderLayer = 0;                           // layers promised by pours in flight
-    std::optional<int> PourOutColor;                    // while pouring out: the colour poured
-    std::unique_ptr<BottleAppearSequence> AppearSeq;    // the grow-in sequence, built on first use
-    BottleShake* BottleShuffleShake = nullptr;          // the shake played when shuffled; may be absent
-    engine::Curve positionTweenCurve;                   // easing of every position tween (rate 0..1)
-    std::unique_ptr<ScalableTweenVector3> posTween;     // the single position tween
-    std::vector<std::shared_ptr<SimpleTimer>> _timers;  // running wait timers on this bottle's clock
+    glm::vec3 OriginPos{0.f};                        // home position, world space
+    float BottleScale = 1.2f;                        // uniform scale of the bottle object
+    std::vector<engine::GameObject*> PlugGos;        // the alternative corks (children); at most one shown
+    float PlugDelayTime = 1.5f;                      // seconds (bottle clock) between solving and corking
+    engine::RoutineId _delayPlugging;                // the pending corking routine, if any
+    AudioVoice* pourOutWaterAudioSource = nullptr;   // the pour sound now playing for this bottle
+    int PlaceHolderLayer = 0;                        // layers promised by pours in flight
+    std::optional<int> PourOutColor;                 // while pouring out: the colour poured
+    engine::Sequence AppearSeq;                      // the grow-in sequence, built on first use and restarted
+    static constexpr float AppearDelay = 1.25f;      // seconds before the new bottle grows
+    static constexpr float AppearGrowTime = 0.4f;    // seconds of the bouncing scale-up
+    BottleShake* BottleShuffleShake = nullptr;       // the shake played when shuffled; may be absent
+    engine::Curve positionTweenCurve;                // easing of every position tween (rate 0..1)
+    std::unique_ptr<ScalableTweenVector3> posTween;  // the single position tween
+    std::vector<std::shared_ptr<SimpleTimer>> _timers;     // running wait timers on this bottle's clock
     std::vector<std::shared_ptr<SimpleTimer>> timerPool_;  // every timer made here, reused once free
 
     bool HasMountPoint() const { return LeftMountFree || RightMountFree; }
