@@ -17,10 +17,14 @@
 #include "engine/Store.h"
 #include "engine/Window.h"
 #include "engine/World.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Renderer.h"
 #include "game/LevelRunner.h"
 #include "game/Script.h"
+#include "platform/DesktopHost.h"
+#include "platform/Platform.h"
+#include "platform/QualityManager.h"
 #include "puzzle/PlayController.h"
 #include "puzzle/PuzzleController.h"
 #include "puzzle/TableText.h"
@@ -145,6 +149,13 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
             engine::Renderer::Init(std::make_unique<engine::GlBackend>(*window));
         }
         engine::World::Get().SetRenderHook([] { engine::Renderer::RenderFrame(); });
+        // Headless runs stay silent unless SDL_AUDIODRIVER names a driver (disk writes what plays);
+        // no device at all is no error, the game plays on silently.
+        engine::audio::AudioDevice::OpenForRun(options.headless);
+        // The host exists before the bridge wakes, as a phone's activity does.
+        Platform::InstallHost(options.noHost ? nullptr : std::make_unique<DesktopHost>());
+        Platform::Instance();
+        QualityManager::CurrentQuality();  // detected once, at start-up, before anything reads it
         GameScene::Build();
         engine::GameObject::Create("LevelRunner")->AddComponent<LevelRunner>();
 
@@ -157,6 +168,8 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
         engine::World::Get().SetRenderHook(nullptr);
         GameScene::TearDown();
         engine::World::Get().Clear();
+        Platform::InstallHost(nullptr);
+        engine::audio::AudioDevice::Close();
         engine::Renderer::Shutdown();
         window.reset();
     }

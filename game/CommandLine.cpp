@@ -15,6 +15,7 @@ const char* UsageText() {
            "  --data-dir DIR        where saves, analytics and screenshots go (default: XDG data folder)\n"
            "  --headless            no window (renders offscreen); fixed 60 frames per second of game time\n"
            "  --no-render           with --headless: draw nothing at all (the game's own work still runs)\n"
+           "  --no-host             run without the desktop host: every host call takes its fallback\n"
            "  --script FILE         run the commands of FILE (tap, tap-bottle, key, wait, frames,\n"
            "                        screenshot, open-view, quit) and exit\n"
            "  --set-pref KEY=VALUE  store VALUE under KEY before the game starts (repeatable)\n"
@@ -41,6 +42,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--no-render") {
             o.noRender = true;
+        } else if (a == "--no-host") {
+            o.noHost = true;
         } else if (a == "--script") {
             if (!value(v)) return r;
             if (v.empty()) {

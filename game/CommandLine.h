@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::optional<std::uint64_t> seed;                          // --seed
     std::optional<std::filesystem::path> script;                // --script
     bool noRender = false;                                      // --no-render (with --headless)
+    bool noHost = false;                                        // --no-host: no desktop host at all
     bool help = false;                                          // --help
 };
 

@@ -4,6 +4,9 @@
 
 #include "engine/Log.h"
 #include "kit/PrefsItem.h"
+#include "kit/UserLocalData.h"
+#include "platform/AudioManager.h"
+#include "platform/FlurryManager.h"
 #include "puzzle/BottleFactory.h"
 #include "puzzle/PlayController.h"
 #include "puzzle/PlayerOperatorController.h"
@@ -28,6 +31,7 @@ int LevelRunner::StoredLevel() {
 void LevelRunner::Start() {
     PlayController::Instance()->OnPuzzleFinished = [this] { OnPuzzleFinished(); };
     if (!SetUpLevel(StoredLevel()) && level_ == 0) SetUpLevel(1);
+    AudioManager::Instance()->PlayBGM_Game(true, 1.f);  // the level music fades in under the table
 }
 
 void LevelRunner::OnDestroy() {
@@ -44,11 +48,15 @@ bool LevelRunner::SetUpLevel(int level) {
     PlayerOperatorController::Instance()->Init();
     PlayController::Instance()->InitPuzzle(*data);
     level_ = level;
+    FlurryManager::UseBottle(UserLocalData::BottleID());
+    FlurryManager::UseTheme(UserLocalData::ThemeID());
+    FlurryManager::LevelStart(level);
     return true;
 }
 
 void LevelRunner::OnPuzzleFinished() {
     // The progress is stored the moment the table is solved; the pause is only for the eyes.
+    FlurryManager::LevelWin(level_);
     const int next = level_ < LevelCount ? level_ + 1 : LevelCount;
     LevelPref().Set(next);
     DelayRun([this, next] { SetUpLevel(next); }, NextLevelPause);

@@ -1,5 +1,5 @@
-// The device's haptic patterns. For now it records each request (duration and amplitude) and does
-// nothing else; the device work connects it to the host.
+// The device's haptic patterns. Each request that the player's vibration switch lets through goes to
+// the host, and is recorded so that tests can read what was asked.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +26,11 @@ public:
     static void LMVibrate() { Vibrate(lightVibrateTime, middleVibrateAmplitude); }
     static void MMVibrate() { Vibrate(middleVibrateTime, middleVibrateAmplitude); }
     static void HHVibrate() { Vibrate(heavyVibrateTime, heavyVibrateAmplitude); }
+    // Passed to the host only while the player's vibration switch is on.
     static void Vibrate(std::int64_t time, int amplitude);
 
-    // Every request since the last clear, oldest first (class-wide, so that no scene object is needed).
+    // Every request since the last clear, oldest first, whether or not the switch let it through
+    // (class-wide, so that no scene object is needed).
     static const std::vector<Request>& Requests() { return requests_; }
     static void ClearRequests() { requests_.clear(); }
 

@@ -1,9 +1,9 @@
 // The command line: every option of this stage, and the bad lines that must be refused with a reason.
 #include <gtest/gtest.h>
 
+#include "app/GameApp.h"
 #include "engine/Store.h"
 #include "game/CommandLine.h"
-#include "app/GameApp.h"
 #include "game/LevelRunner.h"
 
 namespace {
@@ -18,6 +18,13 @@ TEST(CommandLineTest, ParsesEveryOption) {
     ASSERT_EQ(r.options.setPrefs.size(), 2u);
     EXPECT_EQ(r.options.setPrefs[1], (std::pair<std::string, std::string>{"Name", "a=b"}));
     EXPECT_EQ(*r.options.seed, 42u);
+}
+
+TEST(CommandLineTest, TheDesktopHostRunsUnlessNoHostIsGiven) {
+    EXPECT_FALSE(ParseCommandLine({"--headless"}).options.noHost);
+    auto r = ParseCommandLine({"--headless", "--no-host"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.noHost);
 }
 
 TEST(CommandLineTest, RefusesBadLinesWithAReason) {
