@@ -32,13 +32,11 @@ const std::vector<Camera*>& Camera::All() {
 }
 
 Camera* Camera::Main() {
-    Camera* first = nullptr;
-    for (Camera* c : Registry()) {
-        if (c->IsDestroyRequested() || !c->IsActiveAndEnabled()) continue;
-        if (c->isMain) return c;
-        if (!first) first = c;
-    }
-    return first;
+    // Only a tagged camera is main: the interface's canvas cameras and a theme's grab camera must never
+    // stand in for the table camera (taps and travel distances are measured through it).
+    for (Camera* c : Registry())
+        if (c->isMain && !c->IsDestroyRequested() && c->IsActiveAndEnabled()) return c;
+    return nullptr;
 }
 
 int Camera::PixelWidth() const {

@@ -89,17 +89,18 @@ TEST_F(RenderCameraTest, AspectFollowsTheTargetAndTheRect) {
     EXPECT_FLOAT_EQ(cam->Aspect(), 1.f);  // half of 256 by 128
 }
 
-TEST_F(RenderCameraTest, MainIsTheTaggedEnabledCameraElseTheFirstEnabled) {
+TEST_F(RenderCameraTest, MainIsTheTaggedEnabledCameraOnly) {
     EXPECT_EQ(Camera::Main(), nullptr);
     auto* off = GameObject::Create("Off")->AddComponent<Camera>();
     off->SetEnabled(false);
-    auto* first = GameObject::Create("First")->AddComponent<Camera>();
+    off->isMain = true;
+    GameObject::Create("Untagged")->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), nullptr) << "a disabled tagged camera and an untagged one are not main";
     auto* tagged = GameObject::Create("Tagged")->AddComponent<Camera>();
-    EXPECT_EQ(Camera::Main(), first);
     tagged->isMain = true;
     EXPECT_EQ(Camera::Main(), tagged);
     tagged->gameObject()->SetActive(false);
-    EXPECT_EQ(Camera::Main(), first);
+    EXPECT_EQ(Camera::Main(), nullptr);
 }
 
 TEST_F(RenderCameraTest, CopyFromTakesSettingsAndPose) {

@@ -1,0 +1,283 @@
+// Canvas scaling, the per-canvas batch, its own overlay camera, and raycasts across canvases.
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+unsigned& NextSerial() {
+    static unsigned next = 1;
+    return next;
+}
+// Canvas cameras draw after every world camera; ties keep the order the canvases were made in.
+constexpr float kCanvasCameraDepth = 100000.f;
+}  // namespace
+
+Canvas::Canvas() {
+    serial_ = NextSerial()++;
+    positions_.reserve(256);
+    uvs_.reserve(256);
+    colors_.reserve(256);
+    indices_.reserve(384);
+}
+
+Canvas::~Canvas() = default;
+
+void Canvas::Awake() {
+    gameObject()->SetLayer(kUiLayer);
+    Camera* camera = gameObject()->AddComponent<Camera>();
+    camera_ = camera;
+    camera->orthographic = true;
+    camera->clearFlags = CameraClearFlags::Nothing;
+    camera->cullingMask = 1u << kUiLayer;
+    camera->nearClipPlane = 0.1f;
+    camera->farClipPlane = 10.f;
+    SyncCamera();
+}
+
+void Canvas::OnEnable() {
+    SyncCamera();
+}
+
+void Canvas::OnDisable() {
+    if (Camera* camera = camera_.Get()) camera->SetEnabled(false);
+}
+
+void Canvas::OnDestroy() {
+    // The camera is the canvas's own: a canvas removed from an object leaves no camera behind.
+    if (Camera* camera = camera_.Get(); camera && !camera->IsDestroyRequested()) Object::Destroy(camera);
+    camera_ = nullptr;
+}
+
+void Canvas::LateUpdate() {
+    SyncCamera();
+    if (!IsRootCanvas()) return;
+    DriveRootRect();
+    // World positions of interface objects read right for game code (flights to a button, say).
+    if (auto* rt = dynamic_cast<RectTransform*>(transform())) rt->ApplyLayoutInChildren();
+}
+
+void Canvas::SyncCamera() {
+    Camera* camera = camera_.Get();
+    if (!camera) return;
+    const bool own = DrawsItself() && IsActiveAndEnabled();
+    if (camera->Enabled() != own) camera->SetEnabled(own);
+    camera->depth = kCanvasCameraDepth + static_cast<float>(sortingOrder);
+    // The renderer reads the projection before it asks for the mesh: set here, not while drawing.
+    camera->orthographicSize = CanvasSize().y * 0.5f;
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (GameObject* go = gameObject()->Parent(); go; go = go->Parent())
+        if (auto* c = go->GetComponent<Canvas>(); c && c->Enabled()) return false;
+    return true;
+}
+
+Canvas* Canvas::RootCanvas() {
+    Canvas* root = this;
+    for (GameObject* go = gameObject()->Parent(); go; go = go->Parent())
+        if (auto* c = go->GetComponent<Canvas>(); c && c->Enabled()) root = c;
+    return root;
+}
+
+bool Canvas::DrawsItself() const {
+    return overrideSorting || IsRootCanvas();
+}
+
+float Canvas::ScaleFactor() const {
+    const Canvas* root = const_cast<Canvas*>(this)->RootCanvas();
+    const glm::vec2 screen = glm::vec2(Renderer::ScreenSize());
+    const glm::vec2 ref = glm::max(root->referenceResolution, glm::vec2(1.f));
+    if (screen.x <= 0 || screen.y <= 0) return 1.f;
+    // Blended in log space, so half way between a 2x and a 0.5x ratio is 1x.
+    const float t = std::clamp(root->matchWidthOrHeight, 0.f, 1.f);
+    const float logW = std::log2(screen.x / ref.x), logH = std::log2(screen.y / ref.y);
+    return std::exp2(logW + (logH - logW) * t);
+}
+
+glm::vec2 Canvas::CanvasSize() const {
+    return glm::vec2(Renderer::ScreenSize()) / ScaleFactor();
+}
+
+glm::vec2 Canvas::ScreenToCanvasPoint(glm::vec2 screen) const {
+    return screen / glm::vec2(Input::ReferenceWidth, Input::ReferenceHeight) * CanvasSize();
+}
+
+glm::vec2 Canvas::CanvasToScreenPoint(glm::vec2 canvasPoint) const {
+    return canvasPoint / CanvasSize() * glm::vec2(Input::ReferenceWidth, Input::ReferenceHeight);
+}
+
+void Canvas::DriveRootRect() {
+    auto* rt = dynamic_cast<RectTransform*>(transform());
+    if (!rt) return;
+    // A root canvas's rect is the screen, whatever anchors it was given: canvas space runs from its
+    // bottom-left corner.
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->anchoredPosition = {0, 0};
+    rt->sizeDelta = CanvasSize();
+}
+
+glm::mat4 Canvas::CanvasMatrix(const Transform& t) const {
+    const Transform* root = const_cast<Canvas*>(this)->RootCanvas()->transform();
+    if (&t == root) return glm::mat4(1.f);
+    if (auto* rt = dynamic_cast<const RectTransform*>(&t)) return rt->LocalToAncestorMatrix(root);
+    glm::mat4 m = t.LocalMatrix();
+    for (const Transform* p = t.Parent(); p && p != root; p = p->Parent()) {
+        auto* prt = dynamic_cast<const RectTransform*>(p);
+        m = (prt ? prt->LayoutLocalMatrix() : p->LocalMatrix()) * m;
+    }
+    return m;
+}
+
+const std::shared_ptr<Material>& Canvas::RunMaterial(const std::shared_ptr<Material>& base,
+                                                     const std::shared_ptr<Texture>& texture) {
+    for (const Run& r : runCache_)
+        if (r.base == base.get() && r.texture == texture.get()) return r.material;
+    auto m = std::make_shared<Material>(*base);
+    m->SetMainTexture(texture);
+    runCache_.push_back({base.get(), texture.get(), std::move(m)});
+    return runCache_.back().material;
+}
+
+void Canvas::Emit(Graphic& g) {
+    const glm::mat4 m = CanvasMatrix(*g.transform());
+    // Screen pixels per local unit, for text that must rasterise at the size it shows.
+    const float localScale = std::max(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])));
+    g.BuildMesh(scratch_, ScaleFactor() * localScale);
+    if (scratch_.indices.empty()) return;
+
+    const std::shared_ptr<Material>& base = g.MaterialForRendering();
+    const std::shared_ptr<Texture> texture = g.MainTexture();
+    if (subMeshes_.empty() || base.get() != currentBase_ || texture.get() != currentTexture_) {
+        subMeshes_.push_back({static_cast<std::uint32_t>(indices_.size()), 0});
+        runMaterials_.push_back(RunMaterial(base, texture));
+        currentBase_ = base.get();
+        currentTexture_ = texture.get();
+    }
+    const auto first = static_cast<std::uint32_t>(positions_.size());
+    for (const UiVertex& v : scratch_.vertices) {
+        const glm::vec4 p = m * glm::vec4(v.position, 1.f);
+        positions_.emplace_back(p.x, p.y, 0.f);  // an overlay ignores depth
+        uvs_.push_back(v.uv);
+        colors_.push_back(v.color);
+    }
+    for (std::uint32_t i : scratch_.indices) indices_.push_back(first + i);
+    subMeshes_.back().count += static_cast<std::uint32_t>(scratch_.indices.size());
+}
+
+void Canvas::Collect(GameObject* go) {
+    if (!go->ActiveSelf()) return;
+    if (go != gameObject())
+        if (auto* c = go->GetComponent<Canvas>(); c && c->Enabled() && c->overrideSorting) return;
+    for (const auto& c : go->Components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled() && !g->IsDestroyRequested())
+            Emit(*g);
+    for (Transform* child : go->transform()->Children()) Collect(child->gameObject());
+}
+
+void Canvas::Rebuild() {
+    if (IsRootCanvas()) DriveRootRect();
+    positions_.clear();
+    uvs_.clear();
+    colors_.clear();
+    indices_.clear();
+    subMeshes_.clear();
+    runMaterials_.clear();
+    currentBase_ = nullptr;
+    currentTexture_ = nullptr;
+    if (gameObject()->ActiveInHierarchy()) Collect(gameObject());
+    mesh_.Clear();
+    mesh_.SetVertices(positions_);
+    mesh_.SetUVs(uvs_);
+    mesh_.SetColors(colors_);
+    mesh_.SetIndices(indices_);
+    mesh_.SetSubMeshes(subMeshes_);
+    // Materials change only when the runs do; a steady interface hands the same list every frame.
+    const auto& current = SharedMaterials();
+    if (current != runMaterials_) SetSharedMaterials(runMaterials_);
+}
+
+Bounds Canvas::WorldBounds() const {
+    const glm::vec2 size = CanvasSize();
+    return {glm::vec3(size * 0.5f, 0.f), glm::vec3(size * 0.5f, 0.f)};
+}
+
+const Mesh* Canvas::PrepareForCamera(const Camera& camera, glm::mat4& model) {
+    if (&camera != camera_.Get() || !DrawsItself()) return nullptr;
+    Rebuild();
+    if (indices_.empty()) return nullptr;
+    // Canvas space (origin bottom-left) placed on a plane in front of the camera and centred.
+    const Transform* t = camera.transform();
+    const glm::vec2 size = CanvasSize();
+    model = glm::translate(glm::mat4(1.f), t->Position()) * glm::mat4_cast(t->Rotation()) *
+            glm::translate(glm::mat4(1.f), glm::vec3(-size * 0.5f, 1.f));
+    return &mesh_;
+}
+
+Graphic* Canvas::HitIn(GameObject* go, glm::vec2 canvasPoint) const {
+    if (!go->ActiveSelf()) return nullptr;
+    if (go != gameObject())
+        if (auto* c = go->GetComponent<Canvas>(); c && c->Enabled() && c->overrideSorting) return nullptr;
+    // Children draw over their parent and later siblings over earlier: search from the top down.
+    const auto& children = go->transform()->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (Graphic* g = HitIn((*it)->gameObject(), canvasPoint)) return g;
+    const auto& comps = go->Components();
+    for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
+        auto* g = dynamic_cast<Graphic*>(it->get());
+        if (!g || !g->Enabled() || g->IsDestroyRequested() || !g->raycastTarget) continue;
+        const glm::mat4 inv = glm::inverse(CanvasMatrix(*g->transform()));
+        const glm::vec3 o = glm::vec3(inv * glm::vec4(canvasPoint, 0, 1));
+        const glm::vec3 d = glm::vec3(inv * glm::vec4(0, 0, 1, 0));
+        if (std::abs(d.z) < 1e-6f) continue;  // seen edge-on
+        const glm::vec3 hit = o - d * (o.z / d.z);
+        if (g->HitTestLocal({hit.x, hit.y})) return g;
+    }
+    return nullptr;
+}
+
+Graphic* Canvas::RaycastCanvasPoint(glm::vec2 canvasPoint) const {
+    if (!gameObject()->ActiveInHierarchy() || !Enabled()) return nullptr;
+    if (IsRootCanvas()) const_cast<Canvas*>(this)->DriveRootRect();
+    return HitIn(gameObject(), canvasPoint);
+}
+
+PointerEvents::Hit Canvas::Raycast(glm::vec2 screenPoint) {
+    Graphic* best = nullptr;
+    int bestOrder = 0;
+    unsigned bestSerial = 0;
+    GameObject::ForEachObjectOfType<Canvas>([&](Canvas* c) {
+        if (!c->DrawsItself()) return;
+        bool hasRaycaster = false;
+        for (GameObject* go = c->gameObject(); go && !hasRaycaster; go = go->Parent())
+            if (auto* r = go->GetComponent<GraphicRaycaster>(); r && r->Enabled()) hasRaycaster = true;
+        if (!hasRaycaster) return;
+        if (best &&
+            (c->sortingOrder < bestOrder || (c->sortingOrder == bestOrder && c->serial_ < bestSerial)))
+            return;
+        if (Graphic* g = c->RaycastCanvasPoint(c->ScreenToCanvasPoint(screenPoint))) {
+            best = g;
+            bestOrder = c->sortingOrder;
+            bestSerial = c->serial_;
+        }
+    });
+    PointerEvents::Hit hit;
+    hit.object = best ? best->gameObject() : nullptr;
+    return hit;
+}
+
+void GraphicRaycaster::OnEnable() {
+    // Above the table's raycaster (priority 0): a tap on the interface never reaches the table.
+    PointerEvents::AddRaycaster("UI", 100, &Canvas::Raycast);
+}
+
+}  // namespace engine

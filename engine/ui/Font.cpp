@@ -1,0 +1,189 @@
+// FreeType faces and glyph atlases.
+#include "engine/ui/Font.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace engine {
+namespace {
+FT_Library Library() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) {
+            Log::Error("font: FreeType could not start");
+            return static_cast<FT_Library>(nullptr);
+        }
+        return l;
+    }();
+    return lib;
+}
+FT_Face Face(void* f) {
+    return static_cast<FT_Face>(f);
+}
+int AtlasSide(int pixelSize) {
+    // Room for about 16 x 16 glyphs of the size.
+    int side = 256;
+    while (side < pixelSize * 16 && side < 2048) side *= 2;
+    return side;
+}
+}  // namespace
+
+void DecodeUtf8(std::string_view s, std::vector<char32_t>& out) {
+    out.clear();
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+        bool ok = len > 0 && i + static_cast<std::size_t>(len) <= s.size();
+        for (int k = 1; ok && k < len; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((c >> 6) != 0x2) ok = false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(len);
+    }
+}
+
+std::shared_ptr<Font> Font::Load(std::string_view path) {
+    if (!Resources::IsSafePath(path)) {
+        Log::Warning("font: refused path " + std::string(path));
+        return nullptr;
+    }
+    const auto file = Resources::Root() / std::string(path);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Warning("font: missing " + std::string(path));
+        return nullptr;
+    }
+    std::shared_ptr<Font> font(new Font());
+    font->name_ = std::string(path);
+    font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    FT_Face face = nullptr;
+    if (!Library() || FT_New_Memory_Face(Library(), font->data_.data(),
+                                         static_cast<FT_Long>(font->data_.size()), 0, &face) != 0) {
+        Log::Warning("font: not a font file " + std::string(path));
+        return nullptr;
+    }
+    font->face_ = face;
+    return font;
+}
+
+std::shared_ptr<Font> Font::Default() {
+    static std::shared_ptr<Font> font = Load("Fonts/DejaVuSans.ttf");
+    return font;
+}
+
+std::shared_ptr<Font> Font::DefaultBold() {
+    static std::shared_ptr<Font> font = Load("Fonts/DejaVuSans-Bold.ttf");
+    return font;
+}
+
+Font::~Font() {
+    atlases_.clear();
+    if (face_) FT_Done_Face(Face(face_));
+}
+
+void Font::UseSize(int pixelSize) {
+    if (currentSize_ == pixelSize) return;
+    FT_Set_Pixel_Sizes(Face(face_), 0, static_cast<FT_UInt>(pixelSize));
+    currentSize_ = pixelSize;
+}
+
+FontAtlas& Font::AtlasFor(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    auto& slot = atlases_[pixelSize];
+    if (!slot) slot = std::make_unique<FontAtlas>(*this, pixelSize);
+    return *slot;
+}
+
+FontAtlas::FontAtlas(Font& font, int pixelSize) : font_(font), pixelSize_(pixelSize) {
+    const int side = AtlasSide(pixelSize);
+    texture_ = std::make_shared<Texture2D>(side, side);
+    texture_->SetName(font.Name() + "@" + std::to_string(pixelSize));
+    // Glyph edges must not bleed into their neighbours when sampled between texels.
+    auto& px = texture_->MutablePixels();
+    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255, px[i + 3] = 0;
+    texture_->Apply();
+    font_.UseSize(pixelSize);
+    const FT_Size_Metrics& m = Face(font_.face_)->size->metrics;
+    ascender_ = static_cast<float>(m.ascender) / 64.f;
+    descender_ = static_cast<float>(m.descender) / 64.f;
+    lineHeight_ = static_cast<float>(m.height) / 64.f;
+    glyphs_.reserve(128);
+}
+
+bool FontAtlas::Pack(int w, int h, glm::ivec2& at) {
+    const int side = texture_->Width();
+    if (shelfX_ + w + 1 > side) {
+        shelfX_ = 1;
+        shelfY_ += shelfHeight_ + 1;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + h + 1 > side || w + 2 > side) return false;
+    at = {shelfX_, shelfY_};
+    shelfX_ += w + 1;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    return true;
+}
+
+const Glyph* FontAtlas::GetGlyph(char32_t codepoint) {
+    if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return &it->second;
+    font_.UseSize(pixelSize_);
+    FT_Face face = Face(font_.face_);
+    const FT_UInt index = FT_Get_Char_Index(face, codepoint);  // 0: the missing-glyph box
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) {
+        Log::Warning("font: a glyph could not be rasterised");
+        return nullptr;
+    }
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bmp = slot->bitmap;
+    Glyph g;
+    g.advance = static_cast<float>(slot->advance.x) / 64.f;
+    g.bearing = {slot->bitmap_left, slot->bitmap_top};
+    const int w = static_cast<int>(bmp.width), h = static_cast<int>(bmp.rows);
+    if (w > 0 && h > 0) {
+        glm::ivec2 at;
+        if (!Pack(w, h, at)) {
+            if (!warnedFull_) Log::Warning("font: glyph atlas full at " + std::to_string(pixelSize_) + " px");
+            warnedFull_ = true;
+            return nullptr;
+        }
+        g.rect = {at.x, at.y, w, h};
+        auto& px = texture_->MutablePixels();
+        const int side = texture_->Width();
+        for (int row = 0; row < h; ++row) {
+            // FreeType's rows run top down; the texture's bottom up.
+            const unsigned char* src = bmp.buffer + static_cast<std::ptrdiff_t>(row) * bmp.pitch;
+            const int y = at.y + h - 1 - row;
+            for (int x = 0; x < w; ++x)
+                px[(static_cast<std::size_t>(y) * side + static_cast<std::size_t>(at.x + x)) * 4 + 3] =
+                    src[x];
+        }
+        texture_->Apply();
+    }
+    return &glyphs_.emplace(codepoint, g).first->second;
+}
+
+float FontAtlas::Kerning(char32_t left, char32_t right) const {
+    FT_Face face = Face(font_.face_);
+    if (!FT_HAS_KERNING(face)) return 0;
+    font_.UseSize(pixelSize_);
+    FT_Vector k{};
+    FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT,
+                   &k);
+    return static_cast<float>(k.x) / 64.f;
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+// A font file read by FreeType, and for each pixel size a glyph atlas: glyphs rasterised on first use
+// at exactly that size into one texture (white, coverage in alpha), so text is crisp at any scale.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Font;
+
+struct Glyph {
+    glm::ivec4 rect{0};     // x, y, width, height in the atlas, pixels from the bottom left
+    glm::ivec2 bearing{0};  // from the pen to the bitmap's left edge and top edge, pixels
+    float advance = 0;      // pixels
+};
+
+class FontAtlas {
+public:
+    FontAtlas(Font& font, int pixelSize);
+    int PixelSize() const { return pixelSize_; }
+    // Pixels above and below (negative) the baseline, and from one baseline to the next.
+    float Ascender() const { return ascender_; }
+    float Descender() const { return descender_; }
+    float LineHeight() const { return lineHeight_; }
+    // The glyph of a code point, rasterised on first use; a missing one falls back to the font's
+    // missing-glyph box. Null only when the atlas is full.
+    const Glyph* GetGlyph(char32_t codepoint);
+    // Extra advance between two code points, pixels.
+    float Kerning(char32_t left, char32_t right) const;
+    const std::shared_ptr<Texture2D>& Texture() const { return texture_; }
+
+private:
+    bool Pack(int w, int h, glm::ivec2& at);
+
+    Font& font_;
+    int pixelSize_;
+    float ascender_ = 0, descender_ = 0, lineHeight_ = 0;
+    std::shared_ptr<Texture2D> texture_;
+    std::unordered_map<char32_t, Glyph> glyphs_;
+    int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
+    bool warnedFull_ = false;
+};
+
+class Font {
+public:
+    // Reads a font file under the assets root ("Fonts/DejaVuSans.ttf"). Null with a log line when the
+    // file is missing or is not a font.
+    static std::shared_ptr<Font> Load(std::string_view path);
+    // The interface's shipped font (DejaVu Sans), loaded once; null only if it is missing.
+    static std::shared_ptr<Font> Default();
+    static std::shared_ptr<Font> DefaultBold();
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const std::string& Name() const { return name_; }
+    // The atlas for a pixel size (clamped to 1..512), made on first request.
+    FontAtlas& AtlasFor(int pixelSize);
+
+private:
+    friend class FontAtlas;
+    Font() = default;
+    // Makes the face rasterise at this size (the face is shared by every atlas).
+    void UseSize(int pixelSize);
+
+    std::string name_;
+    std::vector<std::uint8_t> data_;  // FreeType reads the face from here for its whole life
+    void* face_ = nullptr;            // FT_Face
+    int currentSize_ = 0;
+    std::map<int, std::unique_ptr<FontAtlas>> atlases_;
+};
+
+// UTF-8 to code points; a malformed byte becomes U+FFFD and decoding goes on with the next byte.
+void DecodeUtf8(std::string_view text, std::vector<char32_t>& out);
+
+}  // namespace engine

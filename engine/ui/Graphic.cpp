@@ -1,0 +1,82 @@
+// Graphic: colour, material, hit testing, and the build of its geometry.
+#include "engine/ui/Graphic.h"
+
+#include "engine/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+void UiMesh::AddQuad(const UiVertex& bl, const UiVertex& tl, const UiVertex& tr, const UiVertex& br) {
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    vertices.push_back(bl);
+    vertices.push_back(tl);
+    vertices.push_back(tr);
+    vertices.push_back(br);
+    for (std::uint32_t i : {0u, 1u, 2u, 2u, 3u, 0u}) indices.push_back(base + i);
+}
+
+void UiMesh::AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c) {
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    vertices.push_back(a);
+    vertices.push_back(b);
+    vertices.push_back(c);
+    for (std::uint32_t i : {0u, 1u, 2u}) indices.push_back(base + i);
+}
+
+RectTransform* Graphic::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
+
+Canvas* Graphic::GetCanvas() const {
+    for (GameObject* go = gameObject(); go; go = go->Parent())
+        if (auto* c = go->GetComponent<Canvas>(); c && c->Enabled()) return c;
+    return nullptr;
+}
+
+Color Graphic::FinalColor() const {
+    return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+}
+
+std::shared_ptr<Texture> Graphic::MainTexture() const {
+    return Texture2D::White();
+}
+
+const std::shared_ptr<Material>& Graphic::MaterialForRendering() const {
+    return material ? material : DefaultMaterial();
+}
+
+bool Graphic::HitTestLocal(glm::vec2 local) const {
+    const RectTransform* rt = rectTransform();
+    return rt && rt->Rect().Contains(local);
+}
+
+void Graphic::BuildMesh(UiMesh& mesh, float pixelScale) {
+    mesh.Clear();
+    PopulateMesh(mesh, pixelScale);
+    for (const auto& c : gameObject()->Components())
+        if (auto* effect = dynamic_cast<MeshEffect*>(c.get()); effect && effect->IsActiveAndEnabled())
+            effect->ModifyMesh(mesh);
+}
+
+const std::shared_ptr<Material>& Graphic::DefaultMaterial() {
+    static const std::shared_ptr<Material> material = [] {
+        ShaderOptions o;
+        o.renderQueue = RenderQueue::Transparent;
+        o.state = {BlendMode::Alpha, CompareFunction::Always, false, CullMode::Off};
+        Shader* shader = Shader::Register("UI/Default", Shader::PassThroughVertexSource(), R"(
+in vec2 v_UV;
+in vec4 v_Color;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, v_UV) * v_Color; }
+)",
+                                          o);
+        return std::make_shared<Material>(shader, "UI/Default");
+    }();
+    return material;
+}
+
+}  // namespace engine

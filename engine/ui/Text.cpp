@@ -1,0 +1,73 @@
+// Text geometry from the layout, and the shadow and outline effects.
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
+
+namespace engine {
+
+Text::Text() {
+    layout_.glyphs.reserve(64);
+    layout_.lineWidths.reserve(4);
+}
+
+std::shared_ptr<Texture> Text::MainTexture() const {
+    if (lastAtlas_) return lastAtlas_->Texture();
+    return Texture2D::White();
+}
+
+void Text::PopulateMesh(UiMesh& mesh, float pixelScale) {
+    Font* f = font ? font.get() : Font::Default().get();
+    if (!f || text.empty() || fontSize <= 0) return;
+    const RectTransform* rt = rectTransform();
+    const UiRect rect = rt ? rt->Rect() : UiRect{};
+    const int pixelSize = std::clamp(static_cast<int>(std::lround(fontSize * pixelScale)), 1, 512);
+    FontAtlas& atlas = f->AtlasFor(pixelSize);
+    lastAtlas_ = &atlas;
+    TextLayoutSettings s;
+    s.alignment = alignment;
+    s.wrap = wrap;
+    s.lineSpacing = lineSpacing;
+    // The atlas's pixel size is rounded; lay out with its own pixels-per-unit so glyphs map 1:1.
+    s.pixelScale = static_cast<float>(pixelSize) / fontSize;
+    LayoutText(text, atlas, rect, s, layout_);
+    const Color c = FinalColor();
+    for (const PlacedGlyph& g : layout_.glyphs)
+        mesh.AddQuad({glm::vec3(g.min, 0), {g.uv.x, g.uv.y}, c},
+                     {glm::vec3(g.min.x, g.max.y, 0), {g.uv.x, g.uv.w}, c},
+                     {glm::vec3(g.max, 0), {g.uv.z, g.uv.w}, c},
+                     {glm::vec3(g.max.x, g.min.y, 0), {g.uv.z, g.uv.y}, c});
+}
+
+void Shadow::AddCopy(UiMesh& mesh, std::size_t v, std::size_t i, glm::vec2 d) {
+    // The original is the last v vertices and i indices; its copy goes in front of everything, so
+    // the original keeps drawing on top.
+    const std::size_t vo = mesh.vertices.size() - v, io = mesh.indices.size() - i;
+    copy_.vertices.assign(mesh.vertices.begin() + static_cast<std::ptrdiff_t>(vo), mesh.vertices.end());
+    copy_.indices.assign(mesh.indices.begin() + static_cast<std::ptrdiff_t>(io), mesh.indices.end());
+    for (UiVertex& x : copy_.vertices) {
+        x.position += glm::vec3(d, 0);
+        const float a = useGraphicAlpha ? x.color.a : 1.f;
+        x.color = {effectColor.r, effectColor.g, effectColor.b, effectColor.a * a};
+    }
+    for (auto& idx : copy_.indices) idx -= static_cast<std::uint32_t>(vo);
+    for (auto& idx : mesh.indices) idx += static_cast<std::uint32_t>(v);
+    mesh.vertices.insert(mesh.vertices.begin(), copy_.vertices.begin(), copy_.vertices.end());
+    mesh.indices.insert(mesh.indices.begin(), copy_.indices.begin(), copy_.indices.end());
+}
+
+void Shadow::ModifyMesh(UiMesh& mesh) {
+    AddCopy(mesh, mesh.vertices.size(), mesh.indices.size(), effectDistance);
+}
+
+void Outline::ModifyMesh(UiMesh& mesh) {
+    const std::size_t v = mesh.vertices.size(), i = mesh.indices.size();
+    const glm::vec2 e = effectDistance;
+    for (glm::vec2 d : {e, glm::vec2(-e.x, e.y), glm::vec2(e.x, -e.y), -e}) AddCopy(mesh, v, i, d);
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+// A text graphic: UTF-8 laid out in its rect and drawn from the glyph atlas of the size it really
+// has on screen (font size times the canvas scale and its own scale), so it stays crisp.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine {
+
+class Font;
+class FontAtlas;
+
+class Text : public Graphic {
+public:
+    Text();
+
+    std::string text;
+    std::shared_ptr<Font> font;  // null: the shipped default font
+    float fontSize = 28;         // canvas units
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;
+    float lineSpacing = 1.f;
+
+    std::shared_ptr<Texture> MainTexture() const override;
+    // The atlas of the last build (null before the first); its pixel size is what was rasterised.
+    FontAtlas* LastAtlas() const { return lastAtlas_; }
+    const TextLayoutResult& LastLayout() const { return layout_; }
+
+protected:
+    void PopulateMesh(UiMesh& mesh, float pixelScale) override;
+
+private:
+    FontAtlas* lastAtlas_ = nullptr;
+    TextLayoutResult layout_;
+};
+
+// Copies the geometry under itself, offset and in its own colour (a drop shadow).
+class Shadow : public MeshEffect {
+public:
+    Color effectColor{0, 0, 0, 0.5f};
+    glm::vec2 effectDistance{1.f, -1.f};  // local units
+    bool useGraphicAlpha = true;          // the copy's alpha is multiplied by the graphic's
+
+    void ModifyMesh(UiMesh& mesh) override;
+
+protected:
+    // Adds, beneath everything, a copy offset by d of the original: the last v vertices and i indices.
+    void AddCopy(UiMesh& mesh, std::size_t v, std::size_t i, glm::vec2 d);
+
+private:
+    UiMesh copy_;
+};
+
+// Four shadow copies around the geometry: an outline.
+class Outline : public Shadow {
+public:
+    Outline() { effectDistance = {1.f, 1.f}; }
+    void ModifyMesh(UiMesh& mesh) override;
+};
+
+}  // namespace engine
