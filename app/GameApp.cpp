@@ -25,6 +25,7 @@
 #include "platform/DesktopHost.h"
 #include "platform/Platform.h"
 #include "platform/QualityManager.h"
+#include "platform/ToastOverlay.h"
 #include "puzzle/PlayController.h"
 #include "puzzle/PuzzleController.h"
 #include "puzzle/TableText.h"
@@ -153,10 +154,19 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
         // no device at all is no error, the game plays on silently.
         engine::audio::AudioDevice::OpenForRun(options.headless);
         // The host exists before the bridge wakes, as a phone's activity does.
-        Platform::InstallHost(options.noHost ? nullptr : std::make_unique<DesktopHost>());
+        std::unique_ptr<DesktopHost> desktop;
+        if (!options.noHost) {
+            desktop = std::make_unique<DesktopHost>();
+            desktop->onToast = [](const std::string& text, float seconds) {
+                ToastOverlay::Show(text, seconds);
+            };
+        }
+        Platform::InstallHost(std::move(desktop));
         Platform::Instance();
         QualityManager::CurrentQuality();  // detected once, at start-up, before anything reads it
-        GameScene::Build();
+        const GameScene::Parts scene = GameScene::Build();
+        // Until the interface's own toasts exist, the props' refusals show through the same overlay.
+        scene.play->ShowToast = [](std::string_view text) { ToastOverlay::Show(std::string(text)); };
         engine::GameObject::Create("LevelRunner")->AddComponent<LevelRunner>();
 
         if (options.script)
