@@ -1,5 +1,5 @@
 // Object templates by path ("View/HomeView", "FX/PourFX"): content registers a builder under a path,
-// the game instantiates by path as it would load a prefab. Missing paths log and give null.
+// the game instantiates by path as it would load an authored object. Missing paths log and give null.
 #pragma once
 
 #include <functional>
