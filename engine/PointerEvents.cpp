@@ -48,16 +48,60 @@ PointerEvents::Hit PointerEvents::RaycastScreen(glm::vec2 screenPoint) {
     return {};
 }
 
+void PointerEvents::EndDrag(glm::vec2 position) {
+    GameObject* go = dragObject_.Get();
+    const bool was = dragging_;
+    dragObject_ = nullptr;
+    dragging_ = false;
+    if (!was || !go) return;
+    PointerEventData data{position, pressPosition_, {}, nullptr, position - lastPosition_};
+    Send<IEndDragHandler>(go, [&](IEndDragHandler* h) { h->OnEndDrag(data); });
+}
+
+void PointerEvents::TrackDrag() {
+    GameObject* go = dragObject_.Get();
+    if (!go) {
+        dragging_ = false;
+        return;
+    }
+    const glm::vec2 position = Input::PointerPosition();
+    if (!dragging_) {
+        if (glm::length(position - pressPosition_) < DragThreshold) return;
+        dragging_ = true;
+        // A press that became a drag is no click, wherever it ends.
+        pressObject_ = nullptr;
+        // The drag starts where the press did, so the first move carries the threshold's travel too.
+        lastPosition_ = pressPosition_;
+        PointerEventData data{position, pressPosition_, {}, nullptr, {0.f, 0.f}};
+        Send<IBeginDragHandler>(go, [&](IBeginDragHandler* h) { h->OnBeginDrag(data); });
+        if (!dragObject_.Get()) return;
+    }
+    if (position == lastPosition_) return;
+    PointerEventData data{position, pressPosition_, {}, nullptr, position - lastPosition_};
+    lastPosition_ = position;
+    Send<IDragHandler>(go, [&](IDragHandler* h) { h->OnDrag(data); });
+}
+
 void PointerEvents::Dispatch() {
+    // A transition that blocks input mid-drag ends the drag, so no scroll view stays held.
+    if (blocked_ && dragging_) EndDrag(Input::PointerPosition());
+    if ((Input::PointerHeld() && !Input::PointerDown()) || Input::PointerUp())
+        if (!blocked_) TrackDrag();
     if (Input::PointerDown()) {
+        EndDrag(Input::PointerPosition());
         pressObject_ = nullptr;
         upObject_ = nullptr;
-        pressPosition_ = Input::PointerPosition();
+        dragObject_ = nullptr;
+        pressPosition_ = lastPosition_ = Input::PointerPosition();
         if (blocked_) return;
         const Hit hit = RaycastScreen(pressPosition_);
         PointerEventData data{pressPosition_, pressPosition_, hit.worldPosition, hit.object};
         pressObject_ = HandlerObject<IPointerClickHandler>(hit.object);
         upObject_ = HandlerObject<IPointerUpHandler>(hit.object);
+        dragObject_ = HandlerObject<IDragHandler>(hit.object);
+        Send<IInitializePotentialDragHandler>(dragObject_.Get(), [&](IInitializePotentialDragHandler* h) {
+            h->OnInitializePotentialDrag(data);
+        });
         Send<IPointerDownHandler>(HandlerObject<IPointerDownHandler>(hit.object),
                                   [&](IPointerDownHandler* h) { h->OnPointerDown(data); });
     }
@@ -66,12 +110,17 @@ void PointerEvents::Dispatch() {
         GameObject* up = upObject_.Get();
         pressObject_ = nullptr;
         upObject_ = nullptr;
-        if (blocked_) return;
+        if (blocked_) {
+            dragObject_ = nullptr;
+            return;
+        }
         const Hit hit = RaycastScreen(Input::PointerPosition());
         PointerEventData data{Input::PointerPosition(), pressPosition_, hit.worldPosition, hit.object};
         Send<IPointerUpHandler>(up, [&](IPointerUpHandler* h) { h->OnPointerUp(data); });
         if (pressed && HandlerObject<IPointerClickHandler>(hit.object) == pressed)
             Send<IPointerClickHandler>(pressed, [&](IPointerClickHandler* h) { h->OnPointerClick(data); });
+        EndDrag(Input::PointerPosition());
+        dragObject_ = nullptr;
     }
 }
 
@@ -79,6 +128,8 @@ void PointerEvents::Reset() {
     raycasters_.clear();
     pressObject_ = nullptr;
     upObject_ = nullptr;
+    dragObject_ = nullptr;
+    dragging_ = false;
     blocked_ = false;
 }
 

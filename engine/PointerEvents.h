@@ -1,7 +1,9 @@
 // Pointer presses, releases and clicks delivered to the object under the pointer. Raycasters (the
 // interface's canvases, the table camera's colliders) say what lies under a screen point, in priority
 // order; the first that finds something wins. An event goes to the nearest object, walking up through
-// parents, that has a handler for it; a click needs press and release on the same handler.
+// parents, that has a handler for it; a click needs press and release on the same handler. A press
+// that travels beyond the drag threshold while a drag handler lies under it becomes a drag, and a drag
+// is never also a click.
 #pragma once
 
 #include <functional>
@@ -21,6 +23,7 @@ struct PointerEventData {
     glm::vec2 pressPosition{0.f};  // where the press began
     glm::vec3 worldPosition{0.f};  // the hit point, when a world raycaster found it
     GameObject* hitObject = nullptr;
+    glm::vec2 delta{0.f};  // reference pixels moved since the previous drag event
 };
 
 class IPointerDownHandler {
@@ -41,8 +44,37 @@ public:
     virtual void OnPointerClick(const PointerEventData& data) = 0;
 };
 
+// Told on the press, before any drag may begin (a scroll view stops its fling here).
+class IInitializePotentialDragHandler {
+public:
+    virtual ~IInitializePotentialDragHandler() = default;
+    virtual void OnInitializePotentialDrag(const PointerEventData& data) = 0;
+};
+
+// The object with the nearest IDragHandler takes the whole drag: begin, every move, end.
+class IBeginDragHandler {
+public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(const PointerEventData& data) = 0;
+};
+
+class IDragHandler {
+public:
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(const PointerEventData& data) = 0;
+};
+
+class IEndDragHandler {
+public:
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(const PointerEventData& data) = 0;
+};
+
 class PointerEvents {
 public:
+    // Reference pixels a press must travel from where it began before it becomes a drag.
+    static constexpr float DragThreshold = 10.f;
+
     struct Hit {
         GameObject* object = nullptr;
         glm::vec3 worldPosition{0.f};
@@ -63,6 +95,8 @@ public:
     // Runs once a frame from the world, after input took effect.
     static void Dispatch();
     static void Reset();
+    // True while a press has become a drag and has not been released.
+    static bool Dragging() { return dragging_; }
 
 private:
     struct Entry {
@@ -73,7 +107,12 @@ private:
     static inline std::vector<Entry> raycasters_;
     static inline Ref<GameObject> pressObject_;  // the click handler's object of the current press
     static inline Ref<GameObject> upObject_;     // the up handler's object of the current press
+    static inline Ref<GameObject> dragObject_;   // the drag handler's object of the current press
     static inline glm::vec2 pressPosition_{0.f};
+    static inline glm::vec2 lastPosition_{0.f};  // where the previous drag event left the pointer
+    static inline bool dragging_ = false;
+    static void TrackDrag();
+    static void EndDrag(glm::vec2 position);
     static inline bool blocked_ = false;
 };
 

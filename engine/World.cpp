@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/BackKey.h"
 #include "engine/Input.h"
 #include "engine/anim/Tween.h"
 #include "engine/Log.h"
@@ -52,6 +53,7 @@ void World::Frame(float dt) {
     DeliverMessages();
     ++iterating_;
     PointerEvents::Dispatch();
+    BackKey::Dispatch();
 
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];

@@ -4,7 +4,8 @@
 // One frame (World::Frame):
 //   1. the clock advances and queued input takes effect
 //   2. queued named messages are delivered (the host's replies arrive here)
-//   3. pointer presses, releases and clicks reach the object under the pointer
+//   3. pointer presses, releases, clicks and drags reach the object under the pointer; the back key
+//      reaches the view shown last
 //   4. Start for components that have not started
 //   5. Update, then the tweens, then routines, then LateUpdate
 //   6. the render hook (if any), then end-of-frame routines

@@ -2,6 +2,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -11,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/RectMask.h"
 
 namespace engine {
 namespace {
@@ -20,6 +22,65 @@ unsigned& NextSerial() {
 }
 // Canvas cameras draw after every world camera; ties keep the order the canvases were made in.
 constexpr float kCanvasCameraDepth = 100000.f;
+
+// The clip of the masks above the graphics being collected; batching is never re-entered, so one
+// value for the whole walk is enough.
+struct Clip {
+    bool active = false;
+    UiRect rect;
+};
+Clip currentClip;
+
+// The enabled mask on go, or null.
+const RectMask* MaskOn(const GameObject* go) {
+    auto* m = go->GetComponent<RectMask>();
+    return m && m->Enabled() && !m->IsDestroyRequested() ? m : nullptr;
+}
+
+UiRect Intersect(const UiRect& a, const UiRect& b) {
+    const glm::vec2 lo = glm::max(a.min, b.min);
+    return {lo, glm::max(lo, glm::min(a.Max(), b.Max())) - lo};
+}
+
+UiVertex Mix(const UiVertex& a, const UiVertex& b, float t) {
+    return {a.position + (b.position - a.position) * t, a.uv + (b.uv - a.uv) * t,
+            Color::Lerp(a.color, b.color, t)};
+}
+
+// Cuts canvas-space triangles to the rect (one edge at a time), so a graphic half out of a scroll
+// view shows only its inside half, texture and colour interpolated along the cut.
+void ClipToRect(UiMesh& mesh, const UiRect& rect, UiMesh& out) {
+    out.Clear();
+    static std::vector<UiVertex> poly, next;  // kept: clipping a steady list allocates nothing
+    const glm::vec2 lo = rect.min, hi = rect.Max();
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        poly.assign({mesh.vertices[mesh.indices[t]], mesh.vertices[mesh.indices[t + 1]],
+                     mesh.vertices[mesh.indices[t + 2]]});
+        for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
+            const int axis = edge / 2;
+            const bool keepAbove = edge % 2 == 0;
+            const float limit = keepAbove ? lo[axis] : hi[axis];
+            auto inside = [&](const UiVertex& v) {
+                return keepAbove ? v.position[axis] >= limit : v.position[axis] <= limit;
+            };
+            next.clear();
+            for (std::size_t i = 0; i < poly.size(); ++i) {
+                const UiVertex& a = poly[i];
+                const UiVertex& b = poly[(i + 1) % poly.size()];
+                if (inside(a)) next.push_back(a);
+                if (inside(a) != inside(b))
+                    next.push_back(
+                        Mix(a, b, (limit - a.position[axis]) / (b.position[axis] - a.position[axis])));
+            }
+            poly.swap(next);
+        }
+        if (poly.size() < 3) continue;
+        const auto first = static_cast<std::uint32_t>(out.vertices.size());
+        out.vertices.insert(out.vertices.end(), poly.begin(), poly.end());
+        for (std::uint32_t i = 1; i + 1 < poly.size(); ++i)
+            out.indices.insert(out.indices.end(), {first, first + i, first + i + 1});
+    }
+}
 }  // namespace
 
 Canvas::Canvas() {
@@ -154,6 +215,23 @@ void Canvas::Emit(Graphic& g) {
     const float localScale = std::max(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])));
     g.BuildMesh(scratch_, ScaleFactor() * localScale);
     if (scratch_.indices.empty()) return;
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (UiVertex& v : scratch_.vertices) {
+        const glm::vec4 p = m * glm::vec4(v.position, 1.f);
+        v.position = {p.x, p.y, 0.f};  // an overlay ignores depth
+        lo = glm::min(lo, glm::vec2(p));
+        hi = glm::max(hi, glm::vec2(p));
+    }
+    if (currentClip.active) {
+        const glm::vec2 clo = currentClip.rect.min, chi = currentClip.rect.Max();
+        if (hi.x <= clo.x || hi.y <= clo.y || lo.x >= chi.x || lo.y >= chi.y) return;  // wholly outside
+        if (lo.x < clo.x || lo.y < clo.y || hi.x > chi.x || hi.y > chi.y) {
+            static UiMesh clipped;
+            ClipToRect(scratch_, currentClip.rect, clipped);
+            std::swap(scratch_, clipped);
+            if (scratch_.indices.empty()) return;
+        }
+    }
 
     const std::shared_ptr<Material>& base = g.MaterialForRendering();
     const std::shared_ptr<Texture> texture = g.MainTexture();
@@ -165,8 +243,7 @@ void Canvas::Emit(Graphic& g) {
     }
     const auto first = static_cast<std::uint32_t>(positions_.size());
     for (const UiVertex& v : scratch_.vertices) {
-        const glm::vec4 p = m * glm::vec4(v.position, 1.f);
-        positions_.emplace_back(p.x, p.y, 0.f);  // an overlay ignores depth
+        positions_.push_back(v.position);
         uvs_.push_back(v.uv);
         colors_.push_back(v.color);
     }
@@ -178,10 +255,18 @@ void Canvas::Collect(GameObject* go) {
     if (!go->ActiveSelf()) return;
     if (go != gameObject())
         if (auto* c = go->GetComponent<Canvas>(); c && c->Enabled() && c->overrideSorting) return;
+    const Clip outer = currentClip;
+    if (const RectMask* mask = MaskOn(go)) {
+        UiRect r;
+        if (mask->ClipRectIn(*this, r)) {
+            currentClip = {true, outer.active ? Intersect(r, outer.rect) : r};  // nested: the overlap
+        }
+    }
     for (const auto& c : go->Components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled() && !g->IsDestroyRequested())
             Emit(*g);
     for (Transform* child : go->transform()->Children()) Collect(child->gameObject());
+    currentClip = outer;
 }
 
 void Canvas::Rebuild() {
@@ -194,7 +279,16 @@ void Canvas::Rebuild() {
     runMaterials_.clear();
     currentBase_ = nullptr;
     currentTexture_ = nullptr;
+    currentClip = {};
+    // A nested canvas drawing itself still sits inside the masks above it.
+    for (GameObject* go = gameObject()->Parent(); go; go = go->Parent())
+        if (const RectMask* mask = MaskOn(go)) {
+            UiRect r;
+            if (mask->ClipRectIn(*this, r))
+                currentClip = {true, currentClip.active ? Intersect(r, currentClip.rect) : r};
+        }
     if (gameObject()->ActiveInHierarchy()) Collect(gameObject());
+    currentClip = {};
     mesh_.Clear();
     mesh_.SetVertices(positions_);
     mesh_.SetUVs(uvs_);
@@ -227,6 +321,11 @@ Graphic* Canvas::HitIn(GameObject* go, glm::vec2 canvasPoint) const {
     if (!go->ActiveSelf()) return nullptr;
     if (go != gameObject())
         if (auto* c = go->GetComponent<Canvas>(); c && c->Enabled() && c->overrideSorting) return nullptr;
+    // Nothing below a mask is hit outside it.
+    if (const RectMask* mask = MaskOn(go)) {
+        UiRect r;
+        if (mask->ClipRectIn(*this, r) && !r.Contains(canvasPoint)) return nullptr;
+    }
     // Children draw over their parent and later siblings over earlier: search from the top down.
     const auto& children = go->transform()->Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
@@ -248,6 +347,11 @@ Graphic* Canvas::HitIn(GameObject* go, glm::vec2 canvasPoint) const {
 Graphic* Canvas::RaycastCanvasPoint(glm::vec2 canvasPoint) const {
     if (!gameObject()->ActiveInHierarchy() || !Enabled()) return nullptr;
     if (IsRootCanvas()) const_cast<Canvas*>(this)->DriveRootRect();
+    for (GameObject* go = gameObject()->Parent(); go; go = go->Parent())
+        if (const RectMask* mask = MaskOn(go)) {
+            UiRect r;
+            if (mask->ClipRectIn(*this, r) && !r.Contains(canvasPoint)) return nullptr;
+        }
     return HitIn(gameObject(), canvasPoint);
 }
 

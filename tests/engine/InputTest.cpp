@@ -110,4 +110,90 @@ TEST_F(PointerEventsTest, DisabledOrDestroyedHandlersGetNothing) {
     Frames(1);  // the pressed object is gone: no click, no crash
 }
 
+// Records the drag it takes: how many begins, moves and ends, and the sum of the moves' deltas.
+class Drags : public engine::Component,
+              public engine::IBeginDragHandler,
+              public engine::IDragHandler,
+              public engine::IEndDragHandler {
+public:
+    int begins = 0, moves = 0, ends = 0;
+    glm::vec2 travelled{0.f};
+    void OnBeginDrag(const engine::PointerEventData&) override { ++begins; }
+    void OnDrag(const engine::PointerEventData& d) override {
+        ++moves;
+        travelled += d.delta;
+    }
+    void OnEndDrag(const engine::PointerEventData&) override { ++ends; }
+};
+
+TEST_F(PointerEventsTest, TravelBeyondTheThresholdIsADragAndNoClick) {
+    auto* drags = left->AddComponent<Drags>();
+    struct Case {
+        glm::vec2 to;
+        bool drag;
+    };
+    // From {100, 640}: just short of the threshold, on it, diagonal beyond it.
+    const Case cases[] = {{{109, 640}, false}, {{100, 650}, true}, {{108, 648}, true}, {{100, 635}, false}};
+    for (const Case& c : cases) {
+        const int clicks = leftClicks->clicks, begins = drags->begins;
+        Input::QueuePointerPress({100, 640});
+        Frames(1);
+        Input::QueuePointerMove(c.to);
+        Frames(1);
+        Input::QueuePointerRelease(c.to);
+        Frames(1);
+        SCOPED_TRACE(testing::Message() << "to " << c.to.x << "," << c.to.y);
+        EXPECT_EQ(drags->begins - begins, c.drag ? 1 : 0);
+        EXPECT_EQ(leftClicks->clicks - clicks, c.drag ? 0 : 1) << "a drag is never also a click";
+        EXPECT_EQ(drags->ends, drags->begins) << "every drag that began ends on release";
+        EXPECT_FALSE(PointerEvents::Dragging());
+    }
+}
+
+TEST_F(PointerEventsTest, DragDeltasAddUpToTheWholeTravelFromThePress) {
+    auto* drags = left->AddComponent<Drags>();
+    Input::QueuePointerPress({100, 640});
+    Frames(1);
+    for (float y : {645.f, 660.f, 660.f, 700.f}) {  // one frame with no move sends no drag event
+        Input::QueuePointerMove({100, y});
+        Frames(1);
+    }
+    EXPECT_TRUE(PointerEvents::Dragging());
+    EXPECT_EQ(drags->moves, 2) << "the first move stayed inside the threshold";
+    EXPECT_EQ(drags->travelled, glm::vec2(0, 60)) << "the threshold's travel is not lost";
+    // Moving over the other object keeps the drag with the object it began on.
+    Input::QueuePointerMove({600, 700});
+    Input::QueuePointerRelease({600, 700});
+    Frames(1);
+    EXPECT_EQ(drags->travelled, glm::vec2(500, 60));
+    EXPECT_EQ(drags->ends, 1);
+    EXPECT_EQ(rightClicks->clicks, 0);
+}
+
+TEST_F(PointerEventsTest, BlockingOrDestroyingEndsADragSafely) {
+    auto* drags = left->AddComponent<Drags>();
+    Input::QueuePointerPress({100, 640});
+    Input::QueuePointerMove({100, 700});
+    Frames(2);
+    ASSERT_EQ(drags->begins, 1);
+    PointerEvents::SetBlocked(true);  // a transition begins mid-drag
+    Input::QueuePointerMove({100, 760});
+    Frames(1);
+    EXPECT_EQ(drags->ends, 1);
+    EXPECT_EQ(drags->travelled, glm::vec2(0, 60)) << "no move reaches anyone while blocked";
+    Input::QueuePointerRelease({100, 760});
+    Frames(1);
+    EXPECT_EQ(drags->ends, 1) << "ended once";
+    PointerEvents::SetBlocked(false);
+
+    Input::QueuePointerPress({100, 640});
+    Input::QueuePointerMove({100, 700});
+    Frames(2);
+    engine::Object::Destroy(left);
+    Input::QueuePointerMove({100, 760});
+    Input::QueuePointerRelease({100, 760});
+    Frames(2);  // the dragged object is gone: nothing sent, no crash
+    EXPECT_FALSE(PointerEvents::Dragging());
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/BackKey.h"
 #include "engine/FixedStep.h"
 #include "engine/Input.h"
 #include "engine/PointerEvents.h"
@@ -21,6 +22,7 @@ protected:
         engine::Time::Reset();
         engine::Input::Reset();
         engine::PointerEvents::Reset();
+        engine::BackKey::Reset();
         engine::Random::Seed(1);
     }
     void TearDown() override { engine::World::Get().Clear(); }
