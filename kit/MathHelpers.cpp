@@ -1,6 +1,8 @@
 // The helpers' formulas. Random draws all go through the engine's one generator.
 #include "kit/MathHelpers.h"
 
+#include "engine/SmoothDamp.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -51,20 +53,7 @@ void RandomInterval::Update() {
 float FloatSmoothDamp::SmoothDamp(float current, float target, float dampTime) {
     const float dt = engine::Time::DeltaTime();
     if (dt <= 0) return current;  // a paused clock moves nothing (and must not divide by zero)
-    const float smooth = std::max(0.0001f, dampTime);
-    const float omega = 2.f / smooth;
-    const float x = omega * dt;
-    const float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (currentVelocity + omega * change) * dt;
-    currentVelocity = (currentVelocity - omega * temp) * decay;
-    float output = target + (change + temp) * decay;
-    // Never step past the target.
-    if ((target - current > 0) == (output > target)) {
-        output = target;
-        currentVelocity = 0;
-    }
-    return output;
+    return engine::SmoothDamp(current, target, currentVelocity, dampTime, dt);
 }
 
 // ---- transforms -----------------------------------------------------------------------------------

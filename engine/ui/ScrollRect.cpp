@@ -1,6 +1,8 @@
 // Dragging, the elastic ends, the fling and the normalized position of a scroll view.
 #include "engine/ui/ScrollRect.h"
 
+#include "engine/SmoothDamp.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -19,23 +21,6 @@ float RubberDelta(float over, float viewSize) {
     return (1.f - 1.f / (std::abs(over) * 0.55f / viewSize + 1.f)) * viewSize * (over < 0 ? -1.f : 1.f);
 }
 
-// A critically damped spring towards target; velocity is carried between frames.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.f / smoothTime;
-    const float x = omega * dt;
-    const float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float out = target + (change + temp) * decay;
-    // Never past the target.
-    if ((target - current > 0) == (out > target)) {
-        out = target;
-        velocity = 0;
-    }
-    return out;
-}
 }  // namespace
 
 RectTransform* ScrollRect::View() const {
