@@ -68,6 +68,7 @@ void Button::StartFade(bool instant) {
     fadeElapsed_ = 0;
     fadeTime_ = instant ? 0.f : std::max(0.f, colors.fadeDuration);
     if (fadeTime_ <= 0) g->tint = fadeTo_;
+    OnStateTransition(shownState_, instant);
 }
 
 void Button::Update() {

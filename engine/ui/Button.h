@@ -52,6 +52,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    // After the usual transition to a new visual state has started (instant: no fade).
+    virtual void OnStateTransition(State /*state*/, bool /*instant*/) {}
 
 private:
     Color TargetTint(State s) const;

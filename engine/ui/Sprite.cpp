@@ -16,6 +16,7 @@ glm::vec4 Sprite::UvRect() const {
 std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture2D> texture, glm::vec4 border) {
     auto s = std::make_shared<Sprite>();
     if (texture) s->rect = {0, 0, texture->Width(), texture->Height()};
+    s->pivot = {s->rect.z * 0.5f, s->rect.w * 0.5f};
     s->texture = std::move(texture);
     s->border = border;
     return s;
@@ -33,6 +34,7 @@ std::shared_ptr<Sprite> SpriteAtlas::Add(std::string name, glm::vec4 rect, glm::
     auto s = std::make_shared<Sprite>();
     s->texture = texture_;
     s->rect = clamped;
+    s->pivot = {clamped.z * 0.5f, clamped.w * 0.5f};
     s->border = border;
     s->name = name;
     sprites_[std::move(name)] = s;

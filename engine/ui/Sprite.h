@@ -17,6 +17,7 @@ struct Sprite {
     std::shared_ptr<Texture2D> texture;
     glm::vec4 rect{0.f};    // x, y, width, height in texture pixels, from the bottom left
     glm::vec4 border{0.f};  // left, bottom, right, top in texture pixels (nine-slice)
+    glm::vec2 pivot{0.f};   // in pixels from the sprite's bottom left (FromTexture: the centre)
     std::string name;
 
     // The rect as 0..1 texture coordinates: min x, min y, max x, max y.

@@ -1,0 +1,27 @@
+// Plays a clip of the object's legacy animation player from a set point every time it is enabled.
+#pragma once
+
+#include <string>
+
+#include "engine/anim/Animation.h"
+
+namespace OrvaneKit {
+
+class AnimAutoPlay : public engine::Component {
+public:
+    std::string AnimName;
+    float StartTime = 0;  // normalised time, 0..1
+
+protected:
+    void Awake() override { anim = GetComponent<engine::Animation>(); }
+    void OnEnable() override {
+        if (!anim) return;
+        anim->Play(AnimName);
+        anim->SetNormalizedTime(AnimName, StartTime);
+    }
+
+private:
+    engine::Animation* anim = nullptr;
+};
+
+}  // namespace OrvaneKit
