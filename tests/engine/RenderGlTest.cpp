@@ -17,39 +17,25 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GlFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class RenderGlTest : public testsupport::EngineTest {
+class RenderGlTest : public testsupport::GlTest<RenderGlTest> {
+public:
+    static constexpr float WindowScale = 0.1f;  // 72 x 128: enough to see a quad, quick to read back
+
 protected:
-    static void SetUpTestSuite() {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        WindowOptions options;
-        options.headless = true;
-        options.scale = 0.1f;  // 72 x 128: enough to see a quad, quick to read back
-        window = Window::Open(options).release();
-    }
-    static void TearDownTestSuite() {
-        Renderer::Shutdown();  // before the context goes
-        delete window;
-        window = nullptr;
-    }
     void SetUp() override {
-        EngineTest::SetUp();
-        if (!window) GTEST_SKIP() << "no OpenGL ES 3.0 context could be created (offscreen SDL video driver)";
-        Renderer::Init(std::make_unique<GlBackend>(*window));
+        GlTest::SetUp();
+        if (IsSkipped()) return;
         camera = GameObject::Create("Cam")->AddComponent<Camera>();
         camera->orthographic = true;
         camera->orthographicSize = 1;
         camera->backgroundColor = Color(0, 0, 1);
         camera->transform()->SetPosition({0, 0, -5});
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        if (window) Renderer::Shutdown();
     }
 
     MeshRenderer* AddQuad(const Color& color, glm::vec3 pos, float size, const char* shader = "Unlit/Color") {
@@ -68,7 +54,6 @@ protected:
         return t;
     }
 
-    static inline Window* window = nullptr;
     Camera* camera = nullptr;
 };
 

@@ -17,36 +17,22 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GlFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class UiGlTest : public testsupport::EngineTest {
+class UiGlTest : public testsupport::GlTest<UiGlTest> {
+public:
+    static constexpr float WindowScale = 0.5f;  // 360 x 640: the canvas scales by a half
+
 protected:
-    static void SetUpTestSuite() {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        WindowOptions options;
-        options.headless = true;
-        options.scale = 0.5f;  // 360 x 640: the canvas scales by a half
-        window = Window::Open(options).release();
-    }
-    static void TearDownTestSuite() {
-        Renderer::Shutdown();
-        delete window;
-        window = nullptr;
-    }
     void SetUp() override {
-        EngineTest::SetUp();
-        if (!window) GTEST_SKIP() << "no OpenGL ES 3.0 context could be created (offscreen SDL video driver)";
-        Renderer::Init(std::make_unique<GlBackend>(*window));
+        GlTest::SetUp();
+        if (IsSkipped()) return;
         auto* cam = GameObject::Create("world")->AddComponent<Camera>();
         cam->backgroundColor = Color(0.1f, 0.1f, 0.1f);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        if (window) Renderer::Shutdown();
     }
     template <class G>
     G* Add(GameObject* parent, const char* name, glm::vec2 centre, glm::vec2 size) {
@@ -57,7 +43,6 @@ protected:
         rt->sizeDelta = size;
         return go->AddComponent<G>();
     }
-    static inline Window* window = nullptr;
 };
 
 bool Near(const Color& a, const Color& b) {

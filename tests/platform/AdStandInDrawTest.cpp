@@ -8,38 +8,23 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "platform/AdStandIn.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GlFixture.h"
 
 namespace {
 
-class AdStandInDrawTest : public testsupport::EngineTest {
+class AdStandInDrawTest : public testsupport::GlTest<AdStandInDrawTest> {
+public:
+    static constexpr float WindowScale = 0.1f;  // 72 x 128, the reference screen's shape
+
 protected:
-    static void SetUpTestSuite() {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        engine::WindowOptions options;
-        options.headless = true;
-        options.scale = 0.1f;  // 72 x 128, the reference screen's shape
-        window = engine::Window::Open(options).release();
-    }
-    static void TearDownTestSuite() {
-        engine::Renderer::Shutdown();
-        delete window;
-        window = nullptr;
-    }
     void SetUp() override {
-        EngineTest::SetUp();
-        if (!window) GTEST_SKIP() << "no OpenGL ES 3.0 context could be created";
-        engine::Renderer::Init(std::make_unique<engine::GlBackend>(*window));
+        GlTest::SetUp();
+        if (IsSkipped()) return;
         // The game's view: a plain white clear, so the dimming shows.
         auto* cam = engine::GameObject::Create("Main")->AddComponent<engine::Camera>();
         cam->isMain = true;
         cam->backgroundColor = engine::Color(1, 1, 1);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        if (window) engine::Renderer::Shutdown();
-    }
-    static inline engine::Window* window = nullptr;
 };
 
 TEST_F(AdStandInDrawTest, CoversTheGameDimlyWithBothControlsOnTop) {

@@ -19,28 +19,18 @@
 #include "kit/DataManager.h"
 #include "puzzle/Bottle.h"
 #include "puzzle/GlassFill.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GlFixture.h"
 
 namespace {
 
-class GlassFillRenderTest : public testsupport::EngineTest {
+class GlassFillRenderTest : public testsupport::GlTest<GlassFillRenderTest> {
+public:
+    static constexpr float WindowScale = 0.25f;  // 180 x 320
+
 protected:
-    static void SetUpTestSuite() {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        engine::WindowOptions options;
-        options.headless = true;
-        options.scale = 0.25f;  // 180 x 320
-        window = engine::Window::Open(options).release();
-    }
-    static void TearDownTestSuite() {
-        engine::Renderer::Shutdown();
-        delete window;
-        window = nullptr;
-    }
     void SetUp() override {
-        EngineTest::SetUp();
-        if (!window) GTEST_SKIP() << "no OpenGL ES 3.0 context could be created";
-        engine::Renderer::Init(std::make_unique<engine::GlBackend>(*window));
+        GlTest::SetUp();
+        if (IsSkipped()) return;
         Content::RegisterAll();
         auto* cam = engine::GameObject::Create("Cam")->AddComponent<engine::Camera>();
         cam->orthographic = true;
@@ -48,14 +38,8 @@ protected:
         cam->backgroundColor = engine::Color(0, 0, 0);
         cam->transform()->SetPosition({0, 1.6f, -10});
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        if (window) engine::Renderer::Shutdown();
-    }
     // Screen row of a world height (the view spans y -0.4 .. 3.6 over 320 rows, row 0 at the bottom).
     static int Row(float y) { return static_cast<int>((y + 0.4f) / 4.f * 320.f); }
-
-    static inline engine::Window* window = nullptr;
 };
 
 float Distance(const engine::Color& a, const engine::Color& b) {
