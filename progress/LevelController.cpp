@@ -1,0 +1,163 @@
+// Level progress in the store ("Level", "CurrentLevelFinish"), puzzle choice and the win.
+#include "progress/LevelController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Store.h"
+#include "kit/DataManager.h"
+#include "kit/Messenger.h"
+#include "kit/MsgType.h"
+#include "kit/PrefsItem.h"
+#include "platform/FlurryManager.h"
+#include "progress/GamePoint.h"
+#include "progress/IGameController.h"
+#include "puzzle/PuzzleController.h"
+
+namespace {
+OrvaneKit::PrefsInt& levelNum() {
+    static OrvaneKit::PrefsInt item("Level", 1);
+    return item;
+}
+OrvaneKit::PrefsBool& currentLevelFinish() {
+    static OrvaneKit::PrefsBool item("CurrentLevelFinish", false);
+    return item;
+}
+
+bool InRange(int level) {
+    return level >= 1 && level <= LevelController::MaxLevelNum;
+}
+}  // namespace
+
+int LevelController::LevelNum() {
+    const int stored = levelNum().Get();
+    if (InRange(stored)) return stored;
+    // Read often (menus, every level set-up), so a bad entry is reported once per value, not per read.
+    static int reported = 0;
+    if (stored != reported) {
+        reported = stored;
+        engine::Log::Warning("stored level out of range, reading the nearest level: " +
+                             std::to_string(stored));
+    }
+    return std::clamp(stored, 1, MaxLevelNum);
+}
+
+void LevelController::LevelNum(int level) {
+    if (!InRange(level))
+        engine::Log::Warning("level out of range, storing the nearest level: " + std::to_string(level));
+    levelNum().Set(std::clamp(level, 1, MaxLevelNum));
+}
+
+bool LevelController::CurrentLevelFinish() {
+    return currentLevelFinish().Get();
+}
+
+void LevelController::CurrentLevelFinish(bool finished) {
+    currentLevelFinish().Set(finished);
+}
+
+bool LevelController::FinishAllLevel() {
+    return CurrentLevelFinish() && LevelNum() >= MaxLevelNum;
+}
+
+LevelController::LevelChoice LevelController::ChooseLevel(bool isOldLevel, int oldLevel) {
+    if (isOldLevel) return {oldLevel, true};
+    if (FinishAllLevel()) {
+        engine::Log::Info("finish all level true " + std::to_string(LevelNum()));
+        return {LevelNum(), true};
+    }
+    return {LevelNum(), false};
+}
+
+std::string LevelController::LevelPuzzleName(int level) {
+    return std::to_string(level);
+}
+
+std::optional<PuzzleData> LevelController::LoadLevelPuzzle() {
+    if (UseTestLevel) return PuzzleController::Instance()->LoadPuzzleData("Test/" + CurrentLoadPuzzlePath);
+    const int level = LevelNum();
+    engine::Log::Info("level " + std::to_string(level));
+    return PuzzleController::Instance()->LoadPuzzleData(LevelPuzzleName(level));
+}
+
+std::optional<PuzzleData> LevelController::LoadOldLevelPuzzle(int level) {
+    if (!InRange(level)) {
+        engine::Log::Warning("no such level to replay: " + std::to_string(level));
+        return std::nullopt;
+    }
+    return PuzzleController::Instance()->LoadPuzzleData(LevelPuzzleName(level));
+}
+
+int LevelController::GetLevelBaseReward(int level) {
+    if (level <= 30) return 30;
+    if (level <= 70) return 50;
+    if (level <= 100) return 70;
+    return 150;
+}
+
+bool LevelController::HasPropsReward(int level, bool isOldLevel) {
+    return !isOldLevel && level >= 1 && level % 5 == 0;
+}
+
+void LevelController::PassLevel() {
+    const IGameController* game = IGameController::Instance();
+    if (!game) {
+        engine::Log::Warning("level passed with no game controller; nothing recorded");
+        return;
+    }
+    PassLevel(game->CurrentPlayLevel(), game->CurrentPlayOldLevel());
+}
+
+void LevelController::PassLevel(int level, bool isOldLevel) {
+    if (!InRange(level)) {
+        engine::Log::Warning("passed level out of range, nothing recorded: " + std::to_string(level));
+        return;
+    }
+    const int coins = GetLevelBaseReward(level);
+    const ThemeItem* theme = isOldLevel ? nullptr : DataManager::ThemeData().GetUnlockTheme(level);
+    if (!isOldLevel && level != LevelNum())
+        engine::Log::Warning("passed level " + std::to_string(level) + " is not the stored level " +
+                             std::to_string(LevelNum()));
+    {
+        // A kill at any moment must neither pay a level without recording it nor record it unpaid.
+        engine::StoreTransaction change;
+        GamePoint::AddToBalance(coins);
+        if (!isOldLevel) {
+            // Written here rather than through the theme controller, which sits above this layer,
+            // so that the unlock is part of the same change.
+            if (theme) engine::Store::SetInt(ThemeIsUnlock_key + std::to_string(theme->Id), 1);
+            CurrentLevelFinish(true);
+            ToNextLevel();
+        }
+        if (!change.Commit()) {
+            engine::Log::Error("level win not saved: " + std::to_string(level));
+            return;
+        }
+    }
+    Messenger::Broadcast(MsgType::PointGain, coins);
+    if (!isOldLevel) FlurryManager::LevelWin(level);
+}
+
+void LevelController::ToNextLevel() {
+    const int level = LevelNum();
+    if (level >= MaxLevelNum) return;
+    engine::StoreTransaction change;  // joins the win's change when there is one
+    LevelNum(level + 1);
+    CurrentLevelFinish(false);
+    change.Commit();
+}
+
+void LevelController::ForcePreLevel() {
+    const int level = LevelNum();
+    if (level > 1) LevelNum(level - 1);
+}
+
+void LevelController::RepairProgress() {
+    const int stored = levelNum().Get();
+    if (!InRange(stored)) LevelNum(stored);  // stores the nearest level, with its log line
+    if (CurrentLevelFinish() && !FinishAllLevel()) {
+        engine::Log::Info("level progress repaired");
+        ToNextLevel();
+    }
+}
