@@ -1,0 +1,68 @@
+// Coins flying across the interface from a reward to the coin counter: a particle system aimed at the
+// target whose coins are counted off (and removed) as each one reaches it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Object.h"
+#include "engine/ParticleSystem.h"
+#include "kit/BaseFX.h"
+#include "kit/Pool.h"
+
+class CashFX : public OrvaneKit::BaseFX {
+public:
+    using Callback = std::function<void()>;
+
+    static constexpr float ArriveFraction = 0.98f;  // of the distance: a coin this far along has arrived
+    static constexpr float CoinScale = 128;         // coin system scale per unit of the UI root's scale
+
+    engine::Ref<engine::ParticleSystem> CashPs;
+
+    // Coins from start to target (points of the effects layer's rectangle space). worldDistance sets
+    // the coins' speed (1.05 x worldDistance layer units a second; pass |target - start| for a flight
+    // of a little under a second); coins are emitted for duration seconds. firstFinish runs when the
+    // first coin arrives, everyFinish for every coin. settlementMenu: the quicker, shrinking style of
+    // the settlement screen.
+    void Play(glm::vec2 start, glm::vec2 target, float worldDistance, float duration, Callback firstFinish,
+              Callback everyFinish, bool settlementMenu);
+
+    bool IsRunning() const { return isRunning; }
+    glm::vec2 StartPos() const { return startPos; }
+    glm::vec2 TargetPos() const { return targetPos; }
+    float Distance() const { return distance; }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    // Where a particle is in the effect's own rectangle space (the flight's start at the origin).
+    glm::vec2 ToEffectSpace(const engine::ParticleSystem& ps, const glm::vec3& particlePosition) const;
+    void CheckArrivals();
+    void Prepare();
+
+    std::vector<engine::Particle> particles;  // sized to the coin system's maximum, made when created
+    glm::vec2 startPos{0.f};
+    glm::vec2 targetPos{0.f};
+    float distance = 0;
+    bool isRunning = false;
+    bool firstArrive = false;
+    Callback onFirstArrive;
+    Callback onEveryArrive;
+    std::optional<float> baseLifeTime;  // the template's life time; a long flight gets longer
+    bool prepared = false;
+    std::shared_ptr<float> simulationSpeed = std::make_shared<float>(1.f);
+};
+
+class CashFXFactory : public OrvaneKit::Pool<CashFXFactory, CashFX> {
+public:
+    std::string TemplatePath() const override { return "Fx/CashFX"; }
+    CashFX* NewFX() { return CreatePoolInstance(); }
+};

@@ -1,0 +1,47 @@
+// The prop flight.
+#include "ui/PropUnlockFX.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+
+namespace {
+// Seconds the burst is given on screen after the icon lands, before the effect goes back to its pool.
+constexpr float BurstTime = 1.f;
+}  // namespace
+
+void PropUnlockFX::SetIcon(std::shared_ptr<engine::Sprite> sprite) {
+    if (engine::Image* icon = Icon.Get(); icon && sprite) icon->sprite = std::move(sprite);
+}
+
+void PropUnlockFX::Play(glm::vec2 start, glm::vec2 end, float duration, std::function<void()> onFinish) {
+    if (!baseLifeTime) baseLifeTime = LifeTime;
+    // A flight longer than the template's life would be parked before it lands and never report.
+    LifeTime = std::max(*baseLifeTime, std::max(duration, 0.f) + BurstTime);
+    engine::RectTransform* rt = mRectTransform();
+    auto place = [rt](const glm::vec3& p) {
+        if (!rt) return;
+        rt->anchoredPosition = glm::vec2(p);
+        rt->ApplyLayout();  // world positions (the trail's) follow at once
+    };
+    place(glm::vec3(start, 0));
+    if (!posTween) {
+        posTween = std::make_unique<OrvaneKit::TweenVector3>();
+        posTween->OnUpdate([place](const glm::vec3& p, float) { place(p); });
+    }
+    engine::Ref<engine::ParticleSystem> explode = ExplodePs;
+    posTween->OnComplete(
+        [explode, onFinish = std::move(onFinish)] {
+            if (engine::ParticleSystem* ps = explode.Get()) ps->Play();
+            if (onFinish) onFinish();
+        },
+        true);
+    posTween->Play(glm::vec3(start, 0), glm::vec3(end, 0), duration);
+    if (engine::ParticleSystem* trail = TrailPs.Get()) trail->Play();
+}
+
+void PropUnlockFX::Update() {
+    BaseFX::Update();
+    if (posTween && gameObject()->ActiveInHierarchy()) posTween->TweenUpdate(engine::Time::DeltaTime());
+}

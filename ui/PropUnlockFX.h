@@ -1,0 +1,45 @@
+// A prop's icon flying to its button with a trail behind it, bursting on arrival; pooled.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/Object.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "kit/BaseFX.h"
+#include "kit/LightTween.h"
+#include "kit/Pool.h"
+
+class PropUnlockFX : public OrvaneKit::BaseFX {
+public:
+    engine::Ref<engine::ParticleSystem> TrailPs;    // follows the icon by itself
+    engine::Ref<engine::ParticleSystem> ExplodePs;  // played once on arrival
+    engine::Ref<engine::Image> Icon;                // what flies (the template's glow unless set)
+
+    // Flies from start to end (points of the effects layer's rectangle space) in duration seconds,
+    // linearly; on arrival plays the burst, then calls onFinish (replacing any earlier flight's).
+    void Play(glm::vec2 start, glm::vec2 end, float duration, std::function<void()> onFinish);
+    // The icon's sprite for the next flights; null keeps the template's.
+    void SetIcon(std::shared_ptr<engine::Sprite> sprite);
+
+    // Null before the first flight.
+    const OrvaneKit::TweenVector3* PosTween() const { return posTween.get(); }
+
+protected:
+    void Update() override;
+
+private:
+    std::unique_ptr<OrvaneKit::TweenVector3> posTween;
+    std::optional<float> baseLifeTime;  // the template's life time; a long flight gets longer
+};
+
+class PropUnlockFxFactory : public OrvaneKit::Pool<PropUnlockFxFactory, PropUnlockFX> {
+public:
+    std::string TemplatePath() const override { return "FX/PropUnlockFX"; }
+    PropUnlockFX* NewFX() { return CreatePoolInstance(); }
+};
