@@ -34,6 +34,8 @@ bool ThemeConfig::FromJson(const nlohmann::json& json, ThemeConfig& out, std::st
         e.Int("UnlockLevel", t.UnlockLevel, ConfigReader::Required, 0);
         e.String("Thumbnail", t.Thumbnail);
         e.String("RewardText", t.RewardText);
+        e.String("Scene", t.Scene);
+        e.String("Background", t.Background);
     });
     if (r.Ok()) {
         std::unordered_set<int> seen;
@@ -58,6 +60,7 @@ bool ThemeConfig::FromJson(const nlohmann::json& json, ThemeConfig& out, std::st
 
 ThemeConfig ThemeConfig::BuiltIn() {
     ThemeConfig c;
-    c.Themes.push_back({0, "Classroom Desk", "", 0, "Sprites/Theme/ClassroomDesk", ""});
+    c.Themes.push_back({0, "Classroom Desk", "", 0, "Sprites/Theme/ClassroomDesk", "", "Theme/ClassroomDesk",
+                        "ThemeBG/ClassroomDesk"});
     return c;
 }

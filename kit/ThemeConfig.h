@@ -14,6 +14,8 @@ struct ThemeItem {
     int UnlockLevel = 0;      // the level whose first pass unlocks it; theme 0 uses 0, no playable level
     std::string Thumbnail;    // sprite path, e.g. "Sprites/Theme/ClassroomDesk"
     std::string RewardText;   // typed when the theme unlocks; the two characters \n mean a line break
+    std::string Scene;        // template path of its 3D scene, e.g. "Theme/ClassroomDesk"
+    std::string Background;   // template path of its interface background, e.g. "ThemeBG/ClassroomDesk"
 
     friend bool operator==(const ThemeItem&, const ThemeItem&) = default;
 };
@@ -29,11 +31,13 @@ struct ThemeConfig {
     const std::string& GetThemeName(int id) const;
 
     // Field "Themes", a list of entries with "Id" and "UnlockLevel" (both required, not negative),
-    // "Name", "RequireText", "Thumbnail", "RewardText". Ids must be unique and theme 0 must exist. On
-    // failure out is unchanged and error names the field.
+    // "Name", "RequireText", "Thumbnail", "RewardText", "Scene", "Background". Ids must be unique and theme 0
+    // must exist. On failure out is unchanged and error names the field.
     static bool FromJson(const nlohmann::json& json, ThemeConfig& out, std::string& error);
     // Theme 0 alone, the free classroom desk.
     static ThemeConfig BuiltIn();
+    // The stored key that marks a theme unlocked (value 1), "ThemeIsUnlock_" followed by the id.
+    static std::string UnlockKey(int themeId) { return "ThemeIsUnlock_" + std::to_string(themeId); }
 
     friend bool operator==(const ThemeConfig&, const ThemeConfig&) = default;
 };

@@ -126,7 +126,7 @@ void LevelController::PassLevel(int level, bool isOldLevel) {
         if (!isOldLevel) {
             // Written here rather than through the theme controller, which sits above this layer,
             // so that the unlock is part of the same change.
-            if (theme) engine::Store::SetInt(ThemeIsUnlock_key + std::to_string(theme->Id), 1);
+            if (theme) engine::Store::SetInt(ThemeConfig::UnlockKey(theme->Id), 1);
             CurrentLevelFinish(true);
             ToNextLevel();
         }

@@ -13,7 +13,6 @@ class LevelController : public OrvaneKit::SingletonComponent<LevelController> {
 public:
     static constexpr int MaxLevelNum = 300;
     // Prefix of the stored unlock flag of a theme, followed by its id in decimal; 1 means unlocked.
-    static constexpr const char* ThemeIsUnlock_key = "ThemeIsUnlock_";
 
     // Test switch: LoadLevelPuzzle plays "Test/" + CurrentLoadPuzzlePath instead of the current level.
     static inline bool UseTestLevel = false;

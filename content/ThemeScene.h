@@ -1,0 +1,29 @@
+// The background themes as an editor would have authored them: a scene template and an interface
+// background template for every theme, and the cameras and controller that show them.
+#pragma once
+
+class ThemeConfig;
+class ThemeController;
+
+class ThemeScene {
+public:
+    ThemeScene() = delete;
+
+    // Layers only the theme cameras see; the table camera is kept off them.
+    static constexpr int ThemeLayer = 8;
+    static constexpr int ThemeBgLayer = 9;
+    // Cameras draw in increasing depth: the interface background, the theme over it, then the table.
+    static constexpr float ThemeBgCameraDepth = -20;
+    static constexpr float ThemeCameraDepth = -10;
+    // The far edge of every table-like surface, world units up the screen from the centre (about 77%
+    // of the screen's height): above it the interface background shows, behind the back row's lips.
+    static constexpr float SurfaceEdge = 3.8f;
+
+    // Registers the theme shaders and every template under "Theme/..." and "ThemeBG/...".
+    static void Register();
+    // Builds the controller, its three cameras and the character's spot in the current scene, with a
+    // scene and a background for every theme of config (hidden until shown). Turns the table camera
+    // into one that draws over the theme and hides the table's own plain top. Registers first.
+    static ThemeController* Build(const ThemeConfig& config);
+    static ThemeController* Build();
+};

@@ -1,0 +1,66 @@
+// The root of one theme's scene: places its decoration by the nearest screen corner and widens its
+// background on wide screens, once per run, the first time it is shown.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+
+class ThemeLight;
+
+namespace engine {
+class Camera;
+class Transform;
+}  // namespace engine
+
+class Theme : public engine::Component {
+public:
+    // A corner of the screen in the theme root's local space (the horizontal plane, z to the top).
+    struct Anchor {
+        glm::vec3 Pos{0.f};
+    };
+    // A decoration piece tied to its nearest corner.
+    struct Item {
+        engine::Transform* Trans = nullptr;  // one of LayoutGos (owned by this scene)
+        Theme::Anchor* Anchor = nullptr;     // one of Anchors
+        glm::vec3 Offset{0.f};               // world offset from the anchor's world position
+    };
+    enum Corner { TopLeft, TopRight, BottomLeft, BottomRight };
+
+    int ID = 0;
+    std::string Name;
+    std::vector<engine::Transform*> ScaleBgGos;  // background pieces widened on wide screens
+    std::vector<glm::vec3> bgsOriginScale;       // their local scales as first found
+    std::vector<engine::Transform*> LayoutGos;   // pieces that keep their distance to a corner
+    std::vector<Item> items;                     // one per LayoutGos entry
+    std::array<Anchor, 4> Anchors;               // top-left, top-right, bottom-left, bottom-right
+    ThemeLight* themeLight = nullptr;            // looked up only where shadows are closed
+    bool hasInit = false;
+
+    // Screens wider than this (width / height) get their background pieces 1.2 times wider.
+    static constexpr float WideAspect = 0.65f;
+    static constexpr float WideStretch = 1.2f;
+
+    // One-time placement; later calls do nothing. Needs the controller's theme camera.
+    void Init();
+    engine::Camera* ThemeCam() const;
+    engine::Transform* ThemeRoot() const;
+
+    // Sets the four corners of a view of that half-width and half-height.
+    void UpdateAnchor(float halfW, float halfH);
+    // Ties every layout piece to its corner of the reference view and records the background scales.
+    void InitBgInfo();
+    // Moves the layout pieces to the corners of the real view.
+    void Stretch();
+    void StretchBG();
+    // The nearest corner to item; on a tie the earlier one in corner order.
+    Anchor* GetNearByAnchor(const engine::Transform& item);
+    glm::vec3 AnchorWorld(const Anchor& anchor) const;
+
+protected:
+    void Start() override { Init(); }
+};
