@@ -1,0 +1,103 @@
+// The character's authored side: the cartoon schoolchild built from flat shapes (one signed-distance
+// shader draws every part), its twelve boy and twelve girl stage templates registered by the paths the
+// character configuration names, its animator controllers and poses, and its spot beside the table.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "engine/Component.h"
+#include "kit/RoleConfig.h"
+
+class PlayController;
+class Role;
+
+namespace engine {
+class Camera;
+class Material;
+class MeshRenderer;
+class Transform;
+}  // namespace engine
+
+// The pose of the puppet for one frame. The animator's clips write the channels (through the bindings
+// "RolePuppet.<channel>"); after every frame the puppet turns them into its parts and puts each channel
+// back to rest, so a clip moves only what it names.
+class RolePuppet : public engine::Component {
+public:
+    enum Channel : int {
+        BodyY,       // world-ish units the whole body rises (a jump)
+        BodySquash,  // vertical scale of the body, 1 at rest
+        BodyTilt,    // degrees, positive leans to the character's left (screen right)
+        HeadTilt,    // degrees
+        HeadY,       // units the head rises on the neck
+        ArmL,        // degrees the screen-left arm swings out and up from hanging
+        ArmR,        // the screen-right arm
+        MouthCurve,  // -1 frown .. 1 broad smile
+        MouthOpen,   // 0 closed .. 1 wide open
+        BrowLift,    // units the brows rise
+        BrowTilt,    // -1 cross .. 1 worried (inner ends up)
+        EyeOpen,     // 0 shut .. 1 open
+        EyeHappy,    // 1 draws the eyes as smiling arcs
+        LookUp,      // -1 down .. 1 up, added to where the eyes look
+        Thought,     // 0 .. 1 size of the thought bubble
+        Sparkle,     // 0 .. 1 stars around the head
+        Tear,        // 0 .. 1 a drop on the cheek
+        Blush,       // 0 .. 1 cheek colour
+        ChannelCount
+    };
+    static constexpr std::array<std::string_view, ChannelCount> ChannelNames = {
+        "BodyY",    "BodySquash", "BodyTilt",  "HeadTilt", "HeadY",    "ArmL",
+        "ArmR",     "MouthCurve", "MouthOpen", "BrowLift", "BrowTilt", "EyeOpen",
+        "EyeHappy", "LookUp",     "Thought",   "Sparkle",  "Tear",     "Blush"};
+    static float RestValue(Channel channel);
+
+    std::array<float, ChannelCount> channels{};
+    float blinkPhase = 0;  // seconds added to the clock so that two puppets do not blink together
+
+    // The parts the channels move; set by the builder.
+    engine::Transform* body = nullptr;
+    engine::Transform* head = nullptr;
+    engine::Transform* armL = nullptr;
+    engine::Transform* armR = nullptr;
+    engine::Transform* browL = nullptr;
+    engine::Transform* browR = nullptr;
+    engine::Transform* thought = nullptr;
+    engine::Transform* sparkle = nullptr;
+    engine::Transform* tear = nullptr;
+    engine::MeshRenderer* eyeL = nullptr;
+    engine::MeshRenderer* eyeR = nullptr;
+    engine::MeshRenderer* mouth = nullptr;
+    engine::MeshRenderer* cheekL = nullptr;
+    engine::MeshRenderer* cheekR = nullptr;
+    float headRestY = 0, browRestY = 0, bodyRestY = 0;
+    float thinkSide = 1;  // +1: the bubble floats to screen right
+
+    // Applies the channels now (the frame's LateUpdate does it too) and leaves them at rest.
+    void Apply();
+    void ResetChannels();
+
+protected:
+    void Awake() override { ResetChannels(); }
+    void LateUpdate() override { Apply(); }
+};
+
+class RoleScene {
+public:
+    RoleScene() = delete;
+
+    // Shader "Glassworks/RolePart", the channel bindings and the 24 templates "Role/Boy_<Stage>" and
+    // "Role/Girl_<Stage>" (as well as any other path the shipped Male and Female records name).
+    static void Register();
+    // The template path the builders answer for a stage and gender.
+    static std::string TemplatePath(RoleStage stage, GenderType gender);
+
+    // Gives back previous (may be null), takes the character for the level being played and the chosen
+    // gender from the factory, stands it at the spot behind the table facing camera, shows it in-game,
+    // resets it and hands it to play. Null (and play's character cleared) when no template can be made.
+    static Role* Build(PlayController* play, engine::Camera* camera, Role* previous = nullptr);
+    // Where the character stands: centred above the back row, behind the table, facing camera; made on
+    // first use and kept.
+    static engine::Transform* TableSpot(engine::Camera* camera);
+    // The puppet's height in its own units at a stage (feet to the top of the head or cap).
+    static float ModelHeight(RoleStage stage, GenderType gender);
+};
