@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/render/RenderComponent.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -112,6 +113,15 @@ Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
     return ViewportPointToRay(ScreenToViewport(screen));
+}
+
+void Camera::SetOwner(RenderComponent* owner) {
+    owner_ = owner;
+    owned_ = owner != nullptr;
+}
+
+RenderComponent* Camera::Owner() const {
+    return owner_.Get();
 }
 
 void Camera::CopyFrom(const Camera& o) {

@@ -17,6 +17,7 @@
 namespace engine {
 
 class Material;
+class RenderComponent;
 class RenderTexture;
 
 constexpr float kReferenceScreenWidth = 720;
@@ -43,6 +44,13 @@ public:
     bool isMain = false;                           // the main-camera tag
     // When set, every object is drawn with this material in place of its own (shadow casters).
     std::shared_ptr<Material> replacementMaterial;
+
+    // Once given an owner, the camera draws only what the owner gathers
+    // (RenderComponent::GatherForOwnedCamera), in the owner's order: a canvas's own camera. After the
+    // owner is destroyed it draws nothing, rather than everything its mask sees. Null: no owner again.
+    void SetOwner(RenderComponent* owner);
+    RenderComponent* Owner() const;
+    bool IsOwned() const { return owned_; }
 
     // Width / height of what it draws into.
     float Aspect() const;
@@ -76,6 +84,9 @@ public:
 
 private:
     glm::vec2 ScreenToViewport(const glm::vec2& screen) const;
+
+    Ref<RenderComponent> owner_;
+    bool owned_ = false;
 };
 
 }  // namespace engine

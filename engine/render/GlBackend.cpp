@@ -163,6 +163,7 @@ void GlBackend::EndFrame() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);  // a stencil-only shape may have left it off
     glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, 0, 0, screenSize_.x, screenSize_.y,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     window_.SwapBuffers();
@@ -518,6 +519,8 @@ void GlBackend::Draw(const DrawCall& call) {
         }
     }
     ApplyState(mat.state, mat.Stencil());
+    const int colorMask = mat.ColorMask();
+    glColorMask((colorMask & 8) != 0, (colorMask & 4) != 0, (colorMask & 2) != 0, (colorMask & 1) != 0);
     GlMesh& m = UploadMesh(*call.mesh);
     const auto& sub = call.mesh->SubMeshes()[static_cast<std::size_t>(call.subMesh)];
     glBindVertexArray(m.vao);

@@ -12,6 +12,12 @@ const int kStencilCompId = Shader::PropertyToID("_StencilComp");
 const int kStencilOpId = Shader::PropertyToID("_StencilOp");
 const int kStencilReadId = Shader::PropertyToID("_StencilReadMask");
 const int kStencilWriteId = Shader::PropertyToID("_StencilWriteMask");
+const int kPassOpId = Shader::PropertyToID("_PassOp");
+const int kColorMaskId = Shader::PropertyToID("_ColorMask");
+
+StencilOp ToOp(int op) {
+    return op >= 0 && op <= 7 ? static_cast<StencilOp>(op) : StencilOp::Keep;
+}
 }  // namespace
 
 Material::Material(Shader* shader, std::string name)
@@ -108,15 +114,20 @@ void Material::SetMainTexture(std::shared_ptr<Texture> t) {
 
 StencilState Material::Stencil() const {
     StencilState s;
-    if (!HasProperty(kStencilCompId)) return s;
-    int comp = GetInt(kStencilCompId);
-    int op = GetInt(kStencilOpId);
+    const bool hasPassOp = HasProperty(kPassOpId);
+    if (!HasProperty(kStencilCompId) && !hasPassOp) return s;
+    // A full-screen clearing image names only its pass operation: it passes everywhere.
+    const int comp = HasProperty(kStencilCompId) ? GetInt(kStencilCompId) : 8;
     s.comp = comp >= 0 && comp <= 8 ? static_cast<CompareFunction>(comp) : CompareFunction::Always;
-    s.passOp = op >= 0 && op <= 7 ? static_cast<StencilOp>(op) : StencilOp::Keep;
+    s.passOp = ToOp(hasPassOp ? GetInt(kPassOpId) : GetInt(kStencilOpId));
     s.ref = GetInt(kStencilId);
     if (HasProperty(kStencilReadId)) s.readMask = GetInt(kStencilReadId);
     if (HasProperty(kStencilWriteId)) s.writeMask = GetInt(kStencilWriteId);
     return s;
+}
+
+int Material::ColorMask() const {
+    return HasProperty(kColorMaskId) ? GetInt(kColorMaskId) & 15 : 15;
 }
 
 }  // namespace engine

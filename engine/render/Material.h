@@ -69,8 +69,13 @@ public:
 
     RenderState state;
     // From the "_Stencil", "_StencilComp", "_StencilOp", "_StencilReadMask" and "_StencilWriteMask"
-    // properties (the interface's masks set them); with none set, no stencil test.
+    // properties (the interface's masks set them); with none set, no stencil test. "_PassOp", when
+    // set, is the pass operation in place of "_StencilOp", and without "_StencilComp" the test passes
+    // always (a full-screen image that clears the stencil).
     StencilState Stencil() const;
+    // The colour channels drawn, from "_ColorMask": red 8, green 4, blue 2, alpha 1; all (15) when
+    // unset, none (0) for a shape that only writes the stencil.
+    int ColorMask() const;
 
 private:
     ShaderValue& Slot(int id, ShaderValue::Type type);

@@ -52,7 +52,8 @@ void NullBackend::Draw(const DrawCall& call) {
     Track(*call.mesh, liveMeshes_, &meshUploads_);
     for (const auto& [id, value] : call.material->Values())
         if (value.texture) Track(*value.texture, liveTextures_, nullptr);
-    draws_.push_back({camera_, call.renderer, call.material, call.mesh, call.subMesh, target_});
+    draws_.push_back({camera_, call.renderer, call.material, call.mesh, call.subMesh, target_,
+                      call.material->Stencil(), call.material->ColorMask(), call.model});
 }
 
 bool NullBackend::ReadPixels(RenderTexture*, const glm::ivec4&, std::vector<std::uint8_t>&) {

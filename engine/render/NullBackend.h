@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderState.h"
 
 namespace engine {
 
@@ -17,6 +18,9 @@ public:
         const Mesh* mesh = nullptr;
         int subMesh = 0;
         const RenderTexture* target = nullptr;
+        StencilState stencil;  // as the material asks for it
+        int colorMask = 15;    // Material::ColorMask
+        glm::mat4 model{1.f};
     };
 
     // screen: the size it pretends the screen has, in pixels.

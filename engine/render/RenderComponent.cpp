@@ -32,6 +32,8 @@ const std::vector<RenderComponent*>& RenderComponent::All() {
     return Registry();
 }
 
+void RenderComponent::GatherForOwnedCamera(const Camera&, std::vector<OwnedDraw>&) {}
+
 void RenderComponent::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     materials_ = std::move(materials);
     instanced_.assign(materials_.size(), false);

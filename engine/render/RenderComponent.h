@@ -17,6 +17,14 @@ namespace engine {
 class Camera;
 class Material;
 class Mesh;
+class RenderComponent;
+
+// One draw a camera's owner hands the renderer: a renderer's mesh and where it goes.
+struct OwnedDraw {
+    RenderComponent* renderer = nullptr;
+    const Mesh* mesh = nullptr;
+    glm::mat4 model{1.f};
+};
 
 class RenderComponent : public Component {
 public:
@@ -44,6 +52,9 @@ public:
     // The mesh to draw for camera, and its model matrix; may rebuild a dynamic mesh for that camera
     // (billboards). Null: nothing to draw this time.
     virtual const Mesh* PrepareForCamera(const Camera& camera, glm::mat4& model) = 0;
+    // For a camera whose owner this is (Camera::SetOwner): appends everything that camera draws, in the
+    // order it draws it; the renderer neither culls nor sorts those. Nothing by default.
+    virtual void GatherForOwnedCamera(const Camera& camera, std::vector<OwnedDraw>& out);
 
     static const std::vector<RenderComponent*>& All();
 

@@ -71,6 +71,15 @@ std::vector<std::pair<float, std::uint32_t>>& CameraOrder() {
     return order;
 }
 
+std::vector<OwnedDraw>& OwnedDraws() {
+    static std::vector<OwnedDraw> draws = [] {
+        std::vector<OwnedDraw> v;
+        v.reserve(64);
+        return v;
+    }();
+    return draws;
+}
+
 std::vector<std::string>& SortingLayers() {
     static std::vector<std::string> layers{"Default"};
     return layers;
@@ -176,20 +185,9 @@ void Renderer::DrawCamera(Camera& camera) {
     auto& items = Items();
     items.clear();
     std::uint32_t sequence = 0;
-    for (RenderComponent* r : RenderComponent::All()) {
-        if (r->IsDestroyRequested() || !r->IsActiveAndEnabled()) continue;
-        int layer = r->gameObject()->Layer();
-        if (layer < 0 || layer > 31 || !(camera.cullingMask & (1u << layer))) continue;
-        DrawItem item{};
-        const Mesh* mesh = r->PrepareForCamera(camera, item.model);
-        if (!mesh) continue;
-        item.renderer = r;
-        item.mesh = mesh;
-        item.sortingLayer = r->SortingLayerValue();
-        item.sortingOrder = r->sortingOrder;
-        item.distance = glm::dot(r->WorldBounds().center - state.position, forward);
-        const auto& materials = r->SharedMaterials();
-        const int subMeshes = static_cast<int>(mesh->SubMeshes().size());
+    auto add = [&](DrawItem item) {
+        const auto& materials = item.renderer->SharedMaterials();
+        const int subMeshes = static_cast<int>(item.mesh->SubMeshes().size());
         for (int s = 0; s < subMeshes; ++s) {
             const Material* m = camera.replacementMaterial.get();
             if (!m && !materials.empty()) m = materials[std::min<std::size_t>(s, materials.size() - 1)].get();
@@ -200,8 +198,38 @@ void Renderer::DrawCamera(Camera& camera) {
             item.sequence = sequence++;
             items.push_back(item);
         }
+    };
+    if (camera.IsOwned()) {
+        // The owner has placed and ordered its draws already.
+        auto& owned = OwnedDraws();
+        owned.clear();
+        if (RenderComponent* owner = camera.Owner(); owner && !owner->IsDestroyRequested())
+            owner->GatherForOwnedCamera(camera, owned);
+        for (const OwnedDraw& d : owned) {
+            if (!d.renderer || !d.mesh) continue;
+            DrawItem item{};
+            item.renderer = d.renderer;
+            item.mesh = d.mesh;
+            item.model = d.model;
+            add(item);
+        }
+    } else {
+        for (RenderComponent* r : RenderComponent::All()) {
+            if (r->IsDestroyRequested() || !r->IsActiveAndEnabled()) continue;
+            int layer = r->gameObject()->Layer();
+            if (layer < 0 || layer > 31 || !(camera.cullingMask & (1u << layer))) continue;
+            DrawItem item{};
+            const Mesh* mesh = r->PrepareForCamera(camera, item.model);
+            if (!mesh) continue;
+            item.renderer = r;
+            item.mesh = mesh;
+            item.sortingLayer = r->SortingLayerValue();
+            item.sortingOrder = r->sortingOrder;
+            item.distance = glm::dot(r->WorldBounds().center - state.position, forward);
+            add(item);
+        }
+        std::sort(items.begin(), items.end(), DrawsBefore);
     }
-    std::sort(items.begin(), items.end(), DrawsBefore);
 
     for (const DrawItem& item : items) {
         DrawCall call;

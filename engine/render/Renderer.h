@@ -1,5 +1,6 @@
 // Draws the frame: every enabled camera in order of depth, each with the objects its culling mask
-// sees, opaque first (front to back) then transparent (sorting layer, sorting order, back to front).
+// sees, opaque first (front to back) then transparent (sorting layer, sorting order, back to front);
+// a camera with an owner (a canvas's) draws what the owner gathers, in the owner's order.
 // Also the screen capture. Until Init names a backend, a NullBackend of the reference size stands in.
 #pragma once
 

@@ -1,6 +1,8 @@
-// Canvas scaling, the per-canvas batch, its own overlay camera, and raycasts across canvases.
+// Canvas scaling, the per-canvas batch with its stencil masks, its own overlay camera and the world
+// renderers it draws, the shared interface camera, and raycasts across canvases.
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -12,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectMask.h"
 
 namespace engine {
@@ -22,6 +25,42 @@ unsigned& NextSerial() {
 }
 // Canvas cameras draw after every world camera; ties keep the order the canvases were made in.
 constexpr float kCanvasCameraDepth = 100000.f;
+// The interface camera clears before any canvas draws, whatever their sorting orders.
+constexpr float kUiCameraDepth = kCanvasCameraDepth - 60000.f;
+// Canvas space sits this far in front of its camera, so world renderers under a canvas keep room for
+// their depth and z offsets on either side.
+constexpr float kPlaneDistance = 10000.f;
+
+const int kStencilId = Shader::PropertyToID("_Stencil");
+const int kStencilCompId = Shader::PropertyToID("_StencilComp");
+const int kStencilOpId = Shader::PropertyToID("_StencilOp");
+const int kPassOpId = Shader::PropertyToID("_PassOp");
+const int kColorMaskId = Shader::PropertyToID("_ColorMask");
+const int kClipClearTexelsId = Shader::PropertyToID("_ClipClearTexels");
+
+// The interface camera's owner: it gathers nothing, so that camera only clears.
+class UiCameraPass : public RenderComponent {
+public:
+    Bounds WorldBounds() const override { return {transform()->Position(), glm::vec3(0.f)}; }
+    const Mesh* PrepareForCamera(const Camera&, glm::mat4&) override { return nullptr; }
+};
+
+Ref<Camera>& UiCameraRef() {
+    static Ref<Camera> camera;
+    return camera;
+}
+
+// Canvas space of the given size seen whole: centred above the origin, looking along +z.
+void PlaceUiCamera(Camera& camera, glm::vec2 size) {
+    camera.orthographicSize = size.y * 0.5f;
+    camera.transform()->SetPosition(glm::vec3(size * 0.5f, -kPlaneDistance));
+}
+
+// The enabled stencil mask on go, or null.
+const Mask* StencilMaskOn(const GameObject* go) {
+    auto* m = go->GetComponent<Mask>();
+    return m && m->IsMasking() ? m : nullptr;
+}
 
 // The clip of the masks above the graphics being collected; batching is never re-entered, so one
 // value for the whole walk is enough.
@@ -35,6 +74,17 @@ Clip currentClip;
 const RectMask* MaskOn(const GameObject* go) {
     auto* m = go->GetComponent<RectMask>();
     return m && m->Enabled() && !m->IsDestroyRequested() ? m : nullptr;
+}
+
+// The point of g's local plane under a canvas point; false when g is seen edge-on.
+bool LocalPoint(const Canvas& canvas, const Graphic& g, glm::vec2 canvasPoint, glm::vec2& local) {
+    const glm::mat4 inv = glm::inverse(canvas.CanvasMatrix(*g.transform()));
+    const glm::vec3 o = glm::vec3(inv * glm::vec4(canvasPoint, 0, 1));
+    const glm::vec3 d = glm::vec3(inv * glm::vec4(0, 0, 1, 0));
+    if (std::abs(d.z) < 1e-6f) return false;
+    const glm::vec3 hit = o - d * (o.z / d.z);
+    local = {hit.x, hit.y};
+    return true;
 }
 
 UiRect Intersect(const UiRect& a, const UiRect& b) {
@@ -101,7 +151,8 @@ void Canvas::Awake() {
     camera->clearFlags = CameraClearFlags::Nothing;
     camera->cullingMask = 1u << kUiLayer;
     camera->nearClipPlane = 0.1f;
-    camera->farClipPlane = 10.f;
+    camera->farClipPlane = 2.f * kPlaneDistance;
+    camera->SetOwner(this);
     SyncCamera();
 }
 
@@ -135,6 +186,26 @@ void Canvas::SyncCamera() {
     camera->depth = kCanvasCameraDepth + static_cast<float>(sortingOrder);
     // The renderer reads the projection before it asks for the mesh: set here, not while drawing.
     camera->orthographicSize = CanvasSize().y * 0.5f;
+    if (Camera* ui = UiCameraRef().Get(); ui && own && IsRootCanvas()) PlaceUiCamera(*ui, CanvasSize());
+}
+
+Camera* Canvas::UiCamera() {
+    if (Camera* camera = UiCameraRef().Get(); camera && !camera->IsDestroyRequested()) return camera;
+    GameObject* go = GameObject::Create("UI Camera");
+    go->SetLayer(kUiLayer);
+    auto* camera = go->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->clearFlags = CameraClearFlags::DepthOnly;
+    camera->cullingMask = 1u << kUiLayer;
+    camera->depth = kUiCameraDepth;
+    camera->nearClipPlane = 0.1f;
+    camera->farClipPlane = 2.f * kPlaneDistance;
+    camera->SetOwner(go->AddComponent<UiCameraPass>());
+    // The reference canvas (720 wide, matched by width) until a root canvas says otherwise.
+    const glm::vec2 screen = glm::max(glm::vec2(Renderer::ScreenSize()), glm::vec2(1.f));
+    PlaceUiCamera(*camera, screen * (kReferenceScreenWidth / screen.x));
+    UiCameraRef() = camera;
+    return camera;
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -200,21 +271,46 @@ glm::mat4 Canvas::CanvasMatrix(const Transform& t) const {
 }
 
 const std::shared_ptr<Material>& Canvas::RunMaterial(const std::shared_ptr<Material>& base,
-                                                     const std::shared_ptr<Texture>& texture) {
+                                                     const std::shared_ptr<Texture>& texture,
+                                                     const StencilUse& stencil) {
     for (const Run& r : runCache_)
-        if (r.base == base.get() && r.texture == texture.get()) return r.material;
+        if (r.stencil == stencil && !r.base.owner_before(base) && !base.owner_before(r.base) &&
+            !r.texture.owner_before(texture) && !texture.owner_before(r.texture) && !r.base.expired())
+            return r.material;
+    // Runs of materials or textures gone are of no further use.
+    std::erase_if(runCache_, [](const Run& r) { return r.base.expired() || r.texture.expired(); });
     auto m = std::make_shared<Material>(*base);
     m->SetMainTexture(texture);
-    runCache_.push_back({base.get(), texture.get(), std::move(m)});
+    if (stencil.comp != CompareFunction::Disabled) {
+        m->SetInt(kStencilId, stencil.ref);
+        m->SetInt(kStencilCompId, static_cast<int>(stencil.comp));
+        m->SetInt(kStencilOpId, static_cast<int>(stencil.op));
+        if (m->HasProperty(kPassOpId)) m->SetInt(kPassOpId, static_cast<int>(stencil.op));
+    }
+    if (stencil.colorMask != 15) m->SetInt(kColorMaskId, stencil.colorMask);
+    if (stencil.shape) m->SetFloat(kClipClearTexelsId, 1.f);
+    runCache_.push_back({base, texture, stencil, std::move(m)});
     return runCache_.back().material;
 }
 
-void Canvas::Emit(Graphic& g) {
+void Canvas::BeginRun(const std::shared_ptr<Material>& base, const std::shared_ptr<Texture>& texture,
+                      const StencilUse& stencil) {
+    if (!subMeshes_.empty() && base.get() == currentBase_ && texture.get() == currentTexture_ &&
+        stencil == currentStencil_)
+        return;
+    subMeshes_.push_back({static_cast<std::uint32_t>(indices_.size()), 0});
+    runMaterials_.push_back(RunMaterial(base, texture, stencil));
+    currentBase_ = base.get();
+    currentTexture_ = texture.get();
+    currentStencil_ = stencil;
+}
+
+std::pair<std::uint32_t, std::uint32_t> Canvas::Emit(Graphic& g, const StencilUse& stencil) {
     const glm::mat4 m = CanvasMatrix(*g.transform());
     // Screen pixels per local unit, for text that must rasterise at the size it shows.
     const float localScale = std::max(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])));
     g.BuildMesh(scratch_, ScaleFactor() * localScale);
-    if (scratch_.indices.empty()) return;
+    if (scratch_.indices.empty()) return {0, 0};
     glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     for (UiVertex& v : scratch_.vertices) {
         const glm::vec4 p = m * glm::vec4(v.position, 1.f);
@@ -224,23 +320,17 @@ void Canvas::Emit(Graphic& g) {
     }
     if (currentClip.active) {
         const glm::vec2 clo = currentClip.rect.min, chi = currentClip.rect.Max();
-        if (hi.x <= clo.x || hi.y <= clo.y || lo.x >= chi.x || lo.y >= chi.y) return;  // wholly outside
+        if (hi.x <= clo.x || hi.y <= clo.y || lo.x >= chi.x || lo.y >= chi.y) return {0, 0};  // outside
         if (lo.x < clo.x || lo.y < clo.y || hi.x > chi.x || hi.y > chi.y) {
             static UiMesh clipped;
             ClipToRect(scratch_, currentClip.rect, clipped);
             std::swap(scratch_, clipped);
-            if (scratch_.indices.empty()) return;
+            if (scratch_.indices.empty()) return {0, 0};
         }
     }
 
-    const std::shared_ptr<Material>& base = g.MaterialForRendering();
-    const std::shared_ptr<Texture> texture = g.MainTexture();
-    if (subMeshes_.empty() || base.get() != currentBase_ || texture.get() != currentTexture_) {
-        subMeshes_.push_back({static_cast<std::uint32_t>(indices_.size()), 0});
-        runMaterials_.push_back(RunMaterial(base, texture));
-        currentBase_ = base.get();
-        currentTexture_ = texture.get();
-    }
+    BeginRun(g.MaterialForRendering(), g.MainTexture(), stencil);
+    const auto firstIndex = static_cast<std::uint32_t>(indices_.size());
     const auto first = static_cast<std::uint32_t>(positions_.size());
     for (const UiVertex& v : scratch_.vertices) {
         positions_.push_back(v.position);
@@ -249,6 +339,7 @@ void Canvas::Emit(Graphic& g) {
     }
     for (std::uint32_t i : scratch_.indices) indices_.push_back(first + i);
     subMeshes_.back().count += static_cast<std::uint32_t>(scratch_.indices.size());
+    return {firstIndex, static_cast<std::uint32_t>(scratch_.indices.size())};
 }
 
 void Canvas::Collect(GameObject* go) {
@@ -262,10 +353,42 @@ void Canvas::Collect(GameObject* go) {
             currentClip = {true, outer.active ? Intersect(r, outer.rect) : r};  // nested: the overlap
         }
     }
-    for (const auto& c : go->Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled() && !g->IsDestroyRequested())
-            Emit(*g);
+    // A stencil mask draws its shape into the stencil first (one step deeper than where it sits),
+    // and takes it back out after its last child.
+    const Mask* mask = StencilMaskOn(go);
+    Graphic* shape = mask ? mask->MaskGraphic() : nullptr;
+    std::pair<std::uint32_t, std::uint32_t> shapeIndices{0, 0};
+    if (shape) {
+        shapeIndices = Emit(*shape, {maskDepth_, CompareFunction::Equal, StencilOp::IncrementSaturate,
+                                     mask->showMaskGraphic ? 15 : 0, true});
+        ++maskDepth_;
+        ++walk_;
+    }
+    // Inside masks, a graphic draws where the stencil holds their count, unless its own material
+    // asks for a test of its own.
+    const StencilUse inside = maskDepth_ > 0 ? StencilUse{maskDepth_, CompareFunction::Equal} : StencilUse{};
+    for (const auto& c : go->Components()) {
+        Component* comp = c.get();
+        if (comp == shape || !comp->Enabled() || comp->IsDestroyRequested()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(comp)) {
+            Emit(*g, g->MaterialForRendering()->HasProperty(kStencilCompId) ? StencilUse{} : inside);
+            ++walk_;
+        } else if (auto* r = dynamic_cast<RenderComponent*>(comp); r && !dynamic_cast<Canvas*>(r)) {
+            worldRenderers_.push_back({r, walk_++});
+        }
+    }
     for (Transform* child : go->transform()->Children()) Collect(child->gameObject());
+    if (shape) {
+        --maskDepth_;
+        if (shapeIndices.second > 0) {
+            // The same triangles again: no second build of the shape.
+            BeginRun(shape->MaterialForRendering(), shape->MainTexture(),
+                     {maskDepth_ + 1, CompareFunction::Equal, StencilOp::DecrementSaturate, 0, true});
+            for (std::uint32_t i = 0; i < shapeIndices.second; ++i)
+                indices_.push_back(indices_[shapeIndices.first + i]);
+            subMeshes_.back().count += shapeIndices.second;
+        }
+    }
     currentClip = outer;
 }
 
@@ -279,6 +402,10 @@ void Canvas::Rebuild() {
     runMaterials_.clear();
     currentBase_ = nullptr;
     currentTexture_ = nullptr;
+    currentStencil_ = {};
+    maskDepth_ = 0;
+    walk_ = 0;
+    worldRenderers_.clear();
     currentClip = {};
     // A nested canvas drawing itself still sits inside the masks above it.
     for (GameObject* go = gameObject()->Parent(); go; go = go->Parent())
@@ -309,12 +436,51 @@ const Mesh* Canvas::PrepareForCamera(const Camera& camera, glm::mat4& model) {
     if (&camera != camera_.Get() || !DrawsItself()) return nullptr;
     Rebuild();
     if (indices_.empty()) return nullptr;
+    model = CameraPlacement(camera);
+    return &mesh_;
+}
+
+glm::mat4 Canvas::CameraPlacement(const Camera& camera) const {
     // Canvas space (origin bottom-left) placed on a plane in front of the camera and centred.
     const Transform* t = camera.transform();
     const glm::vec2 size = CanvasSize();
-    model = glm::translate(glm::mat4(1.f), t->Position()) * glm::mat4_cast(t->Rotation()) *
-            glm::translate(glm::mat4(1.f), glm::vec3(-size * 0.5f, 1.f));
-    return &mesh_;
+    return glm::translate(glm::mat4(1.f), t->Position()) * glm::mat4_cast(t->Rotation()) *
+           glm::translate(glm::mat4(1.f), glm::vec3(-size * 0.5f, kPlaneDistance));
+}
+
+void Canvas::GatherForOwnedCamera(const Camera& camera, std::vector<OwnedDraw>& out) {
+    if (&camera != camera_.Get() || !DrawsItself()) return;
+    Rebuild();
+    drawOrder_.clear();
+    if (!indices_.empty()) drawOrder_.push_back({SortingLayerValue(), sortingOrder, 0, 0, nullptr});
+    for (const WorldEntry& w : worldRenderers_) {
+        const int layer = w.renderer->gameObject()->Layer();
+        if (layer < 0 || layer > 31 || !(camera.cullingMask & (1u << layer))) continue;
+        // Equal order draws over the batch, as a nested canvas of that order would.
+        drawOrder_.push_back(
+            {w.renderer->SortingLayerValue(), w.renderer->sortingOrder, 1, w.walk, w.renderer});
+    }
+    std::sort(drawOrder_.begin(), drawOrder_.end(), [](const DrawEntry& a, const DrawEntry& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.tie != b.tie) return a.tie < b.tie;
+        return a.walk < b.walk;
+    });
+    const glm::mat4 placement = CameraPlacement(camera);
+    for (const DrawEntry& e : drawOrder_) {
+        if (!e.renderer) {
+            out.push_back({this, &mesh_, placement});
+            continue;
+        }
+        glm::mat4 world(1.f);
+        const Mesh* mesh = e.renderer->PrepareForCamera(camera, world);
+        if (!mesh) continue;
+        // What the renderer placed in the world goes where its object sits in canvas space.
+        const Transform& t = *e.renderer->transform();
+        const glm::mat4 toWorld = t.LocalToWorldMatrix();
+        if (std::abs(glm::determinant(toWorld)) < 1e-12f) continue;  // scaled to nothing
+        out.push_back({e.renderer, mesh, placement * CanvasMatrix(t) * glm::inverse(toWorld) * world});
+    }
 }
 
 Graphic* Canvas::HitIn(GameObject* go, glm::vec2 canvasPoint) const {
@@ -326,6 +492,12 @@ Graphic* Canvas::HitIn(GameObject* go, glm::vec2 canvasPoint) const {
         UiRect r;
         if (mask->ClipRectIn(*this, r) && !r.Contains(canvasPoint)) return nullptr;
     }
+    if (const Mask* mask = StencilMaskOn(go)) {
+        glm::vec2 local;
+        if (const Graphic* shape = mask->MaskGraphic();
+            !LocalPoint(*this, *shape, canvasPoint, local) || !shape->HitTestLocal(local))
+            return nullptr;
+    }
     // Children draw over their parent and later siblings over earlier: search from the top down.
     const auto& children = go->transform()->Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
@@ -334,12 +506,8 @@ Graphic* Canvas::HitIn(GameObject* go, glm::vec2 canvasPoint) const {
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
         auto* g = dynamic_cast<Graphic*>(it->get());
         if (!g || !g->Enabled() || g->IsDestroyRequested() || !g->raycastTarget) continue;
-        const glm::mat4 inv = glm::inverse(CanvasMatrix(*g->transform()));
-        const glm::vec3 o = glm::vec3(inv * glm::vec4(canvasPoint, 0, 1));
-        const glm::vec3 d = glm::vec3(inv * glm::vec4(0, 0, 1, 0));
-        if (std::abs(d.z) < 1e-6f) continue;  // seen edge-on
-        const glm::vec3 hit = o - d * (o.z / d.z);
-        if (g->HitTestLocal({hit.x, hit.y})) return g;
+        glm::vec2 local;
+        if (LocalPoint(*this, *g, canvasPoint, local) && g->HitTestLocal(local)) return g;
     }
     return nullptr;
 }

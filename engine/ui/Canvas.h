@@ -1,8 +1,22 @@
 // A screen-space overlay canvas: scales the reference resolution to the screen, batches the graphics
 // below it in hierarchy order (later siblings on top) into one dynamic mesh, a sub-mesh for each run
-// of one material and texture, and draws after every world camera through a camera of its own.
-// Canvases draw by sorting order, higher on top; a nested canvas joins its parent's batch unless it
-// overrides sorting.
+// of one material, texture and stencil use, and draws after every world camera through a camera of
+// its own. Canvases draw by sorting order, higher on top; a nested canvas joins its parent's batch
+// unless it overrides sorting.
+//
+// Cameras: every canvas that draws itself keeps its own camera (so canvases order by camera depth,
+// and a canvas removed takes its camera along), and those cameras draw only their canvas. UiCamera()
+// is the one camera the game sees the interface through: its projection is canvas space (reference
+// pixels, origin bottom-left, on the plane z = 0 of a root canvas at the world origin), so its
+// screen and world conversions are the interface's; it draws nothing itself, but its clear flags are
+// the interface pass's clear (it draws just before every canvas: depth only by default, which also
+// resets the stencil the masks use).
+//
+// World renderers (a MeshRenderer, a ParticleRenderer) on the interface layer below a canvas are
+// drawn by that canvas's camera, in canvas units: by sorting layer and sorting order against the
+// canvas's own, one of equal or higher order over the whole batch, lower beneath it, and among
+// themselves in hierarchy order. Their model matrix maps their local space into canvas space, so
+// a z offset moves them towards (negative) or away from the camera within 10000 units.
 #pragma once
 
 #include <memory>
@@ -13,6 +27,7 @@
 #include "engine/PointerEvents.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderComponent.h"
+#include "engine/render/RenderState.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -60,6 +75,11 @@ public:
 
     Bounds WorldBounds() const override;
     const Mesh* PrepareForCamera(const Camera& camera, glm::mat4& model) override;
+    // For its own camera: the batch and the world renderers below it, in drawing order.
+    void GatherForOwnedCamera(const Camera& camera, std::vector<OwnedDraw>& out) override;
+
+    // The interface's camera, made on first use (again after the world was cleared); see the top.
+    static Camera* UiCamera();
 
 protected:
     void Awake() override;
@@ -69,17 +89,41 @@ protected:
     void OnDestroy() override;
 
 private:
+    // What a run asks of the stencil beyond its material: none (comp Disabled), a mask's shape
+    // going in or out, or a graphic inside masks.
+    struct StencilUse {
+        int ref = 0;
+        CompareFunction comp = CompareFunction::Disabled;
+        StencilOp op = StencilOp::Keep;
+        int colorMask = 15;
+        bool shape = false;  // a mask's shape: clear texels are left out
+        bool operator==(const StencilUse&) const = default;
+    };
     struct Run {
-        Material* base;
-        Texture* texture;
+        std::weak_ptr<Material> base;  // weak: a freed material's address may come back as another
+        std::weak_ptr<Texture> texture;
+        StencilUse stencil;
         std::shared_ptr<Material> material;
+    };
+    struct WorldEntry {
+        RenderComponent* renderer;
+        int walk;  // hierarchy order
+    };
+    struct DrawEntry {
+        int layer, order, tie, walk;
+        RenderComponent* renderer;  // null: the batch
     };
     void DriveRootRect();
     void SyncCamera();
     void Collect(GameObject* go);
-    void Emit(Graphic& g);
+    // Appends g's geometry; the first index and the count of what it added (0 when nothing).
+    std::pair<std::uint32_t, std::uint32_t> Emit(Graphic& g, const StencilUse& stencil);
+    void BeginRun(const std::shared_ptr<Material>& base, const std::shared_ptr<Texture>& texture,
+                  const StencilUse& stencil);
     const std::shared_ptr<Material>& RunMaterial(const std::shared_ptr<Material>& base,
-                                                 const std::shared_ptr<Texture>& texture);
+                                                 const std::shared_ptr<Texture>& texture,
+                                                 const StencilUse& stencil);
+    glm::mat4 CameraPlacement(const Camera& camera) const;
     Graphic* HitIn(GameObject* go, glm::vec2 canvasPoint) const;
 
     Ref<Camera> camera_;  // its own; a Ref, since the object destroys its components last first
@@ -95,6 +139,11 @@ private:
     std::vector<Run> runCache_;
     const Material* currentBase_ = nullptr;
     const Texture* currentTexture_ = nullptr;
+    StencilUse currentStencil_;
+    int maskDepth_ = 0;  // stencil masks around the graphics being collected
+    int walk_ = 0;
+    std::vector<WorldEntry> worldRenderers_;
+    std::vector<DrawEntry> drawOrder_;
 };
 
 // Makes the canvas on its object (and the canvases below it) answer pointer raycasts.

@@ -70,8 +70,14 @@ const std::shared_ptr<Material>& Graphic::DefaultMaterial() {
 in vec2 v_UV;
 in vec4 v_Color;
 uniform sampler2D _MainTex;
+uniform float _ClipClearTexels;
 out vec4 fragColor;
-void main() { fragColor = texture(_MainTex, v_UV) * v_Color; }
+void main() {
+    vec4 texel = texture(_MainTex, v_UV);
+    // Clear texels are no part of a mask's shape: its stencil follows its sprite's outline.
+    if (_ClipClearTexels > 0.5 && texel.a < 0.01) discard;
+    fragColor = texel * v_Color;
+}
 )",
                                           o);
         return std::make_shared<Material>(shader, "UI/Default");

@@ -58,7 +58,9 @@ public:
     // local unit (text rasterises at that size).
     void BuildMesh(UiMesh& mesh, float pixelScale);
 
-    // "UI/Default": vertex colour times texture, alpha blended, no depth.
+    // "UI/Default": vertex colour times texture, alpha blended, no depth. With "_ClipClearTexels" 1
+    // (the canvas sets it on a mask's shape) texels of alpha below 0.01 are not drawn at all, nor
+    // written to the stencil, so a mask follows its sprite's outline.
     static const std::shared_ptr<Material>& DefaultMaterial();
 
 protected:
