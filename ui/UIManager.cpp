@@ -385,6 +385,7 @@ UIManager* UIManager::BuildRoot() {
     clear->SetActive(false);
 
     auto* manager = root->AddComponent<UIManager>();
-    manager->UICamera = root->GetComponent<engine::Camera>();
+    // The shared interface camera: coordinates go through it and its clear opens the interface pass.
+    manager->UICamera = engine::Canvas::UiCamera();
     return manager;
 }

@@ -32,7 +32,7 @@ public:
 
     // True while the full-screen cut transition runs: no view takes input then.
     bool IsCutTo = false;
-    // The camera the interface is drawn with (the root canvas's own by BuildRoot).
+    // The camera the interface is drawn with (engine::Canvas::UiCamera() by BuildRoot).
     engine::Camera* UICamera = nullptr;
 
     using OnOpenUIDelegate = std::function<void(UI::BaseView*, const std::any&)>;
