@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -20,15 +21,19 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Renderer.h"
-#include "game/LevelRunner.h"
+#include "game/Autoplay.h"
 #include "game/Script.h"
 #include "platform/DesktopHost.h"
 #include "platform/Platform.h"
 #include "platform/QualityManager.h"
 #include "platform/ToastOverlay.h"
+#include "progress/LevelController.h"
 #include "puzzle/PlayController.h"
 #include "puzzle/PuzzleController.h"
 #include "puzzle/TableText.h"
+#include "ui/UIFXManager.h"
+#include "ui/UIInfo.h"
+#include "ui/UIManager.h"
 
 namespace GameApp {
 namespace {
@@ -40,8 +45,8 @@ bool ReadsAsInt(const std::string& text, int& out) {
 
 // Headless without a script there is nothing to watch: show the table as text instead.
 int PrintTable(std::ostream& out, std::ostream& err) {
-    const int level = LevelRunner::StoredLevel();
-    auto puzzle = PuzzleController::Instance()->LoadPuzzleData(std::to_string(level));
+    const int level = LevelController::LevelNum();
+    auto puzzle = LevelController::LoadOldLevelPuzzle(level);
     if (!puzzle) {
         err << "level " << level << " could not be loaded; see the log above\n";
         return 1;
@@ -89,10 +94,51 @@ int RunScript(const std::filesystem::path& file, engine::Window* window, std::os
         return GameScene::BottleScreenPoint(*bottles[index]);
     };
     host.Screenshot = [](const std::string& path) { return engine::Renderer::CapturePng(path); };
-    host.OpenView = [](const std::string&) { return false; };  // the catalogue of views is not built yet
+    host.OpenView = [](const std::string& name) {
+        UIData* entry = UIInfo::FindByName(name);
+        if (!entry) return false;
+        UIManager::Instance()->ShowUIWithEnter(*entry);
+        return true;
+    };
+    host.CloseView = [](const std::string& name) {
+        UIData* entry = UIInfo::FindByName(name);
+        if (!entry || !entry->ViewInstance) return false;
+        UIManager::Instance()->CloseUI(*entry, {}, false);
+        return true;
+    };
     const int status = Script::Run(*commands, host, name, error);
     if (status != 0) err << "glassworks: " << error << "\n";
     return status;
+}
+
+int RunAutoplay(int levels, engine::Window* window, std::ostream& out, std::ostream& err) {
+    Autoplay::Host host;
+    host.BottleScreenPosition = [](int index) -> std::optional<glm::vec2> {
+        const auto& bottles = PlayController::Instance()->Bottles;
+        if (index < 0 || index >= static_cast<int>(bottles.size()) || !bottles[index]) return std::nullopt;
+        return GameScene::BottleScreenPoint(*bottles[index]);
+    };
+    // Flushed line by line: whoever watches the run (the crash test) reads it as it happens.
+    host.Report = [&out](const std::string& line) { out << line << std::endl; };
+    Autoplay autoplay(levels, host);
+    autoplay.AddStandardRules();
+    for (;;) {
+        switch (autoplay.Step()) {
+            case Autoplay::Status::Done:
+                out << "autoplay: done, " << autoplay.LevelsWon() << " levels won" << std::endl;
+                return 0;
+            case Autoplay::Status::Stuck:
+                err << "glassworks: " << autoplay.Message() << "\n";
+                return 1;
+            case Autoplay::Status::Running:
+                break;
+        }
+        if (window && window->QuitRequested()) {
+            err << "glassworks: autoplay stopped: the window was closed\n";
+            return 1;
+        }
+        RunFrame(window, engine::FixedStep::DefaultStep);
+    }
 }
 
 void RunWindow(engine::Window& window) {
@@ -134,7 +180,7 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
                                             std::chrono::steady_clock::now().time_since_epoch().count()));
 
     int status = 0;
-    if (options.headless && !options.script) {
+    if (options.headless && !options.script && !options.autoplay) {
         status = PrintTable(out, err);
     } else {
         std::unique_ptr<engine::Window> window;
@@ -164,13 +210,17 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
         Platform::InstallHost(std::move(desktop));
         Platform::Instance();
         QualityManager::CurrentQuality();  // detected once, at start-up, before anything reads it
-        const GameScene::Parts scene = GameScene::Build();
-        // Until the interface's own toasts exist, the props' refusals show through the same overlay.
-        scene.play->ShowToast = [](std::string_view text) { ToastOverlay::Show(std::string(text)); };
-        engine::GameObject::Create("LevelRunner")->AddComponent<LevelRunner>();
+        // Developer keys (T runs the cut transition) only on request: every desktop player has a
+        // keyboard, and a stray key must not block the screen.
+        const char* debugKeys = std::getenv("GLASSWORKS_DEBUG_KEYS");
+        UIFXManager::DebugKeys = debugKeys && std::string_view(debugKeys) == "1";
+        // The loader bar runs over the start-up work, then the game scene takes over.
+        GameScene::BuildLoader();
 
         if (options.script)
             status = RunScript(*options.script, window.get(), err);
+        else if (options.autoplay)
+            status = RunAutoplay(*options.autoplay, window.get(), out, err);
         else
             RunWindow(*window);
 

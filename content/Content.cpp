@@ -1,8 +1,24 @@
-// The single entry that registers all content; shaders first, since templates look them up.
+// The single entry that registers all content; shaders first, since templates look them up, and the
+// real screens after the frame-only view templates, which they replace.
 #include "content/Content.h"
+
+#include "content/GameViews.h"
+#include "content/HomeViews.h"
+#include "content/RoleScene.h"
+#include "content/SettlementView.h"
+#include "content/ThemeScene.h"
+#include "content/UiEffects.h"
+#include "content/Views.h"
 
 void Content::RegisterAll() {
     RegisterLiquidShaders();
     RegisterBottles();
     RegisterEffects();
+    ThemeScene::Register();
+    RoleScene::Register();
+    UiEffects::Register();
+    Views::Register();
+    GameViews::Register();
+    HomeViews::Register();
+    SettlementView::Register();
 }

@@ -1,7 +1,11 @@
 #include "content/GameScene.h"
 
 #include "content/Content.h"
+#include "content/LoadingScreen.h"
+#include "content/RoleScene.h"
+#include "content/ThemeScene.h"
 #include "content/TuningValues.h"
+#include "content/UiEffects.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -11,6 +15,13 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
+#include "engine/ui/Slider.h"
+#include "game/FakeGameLoading.h"
+#include "game/GameController.h"
+#include "game/GameLoading.h"
+#include "meta/Role.h"
+#include "meta/RoleState.h"
+#include "meta/ThemeController.h"
 #include "puzzle/Bottle.h"
 #include "puzzle/BottleFactory.h"
 #include "puzzle/GlobalRef.h"
@@ -18,6 +29,8 @@
 #include "puzzle/PlayerOperatorController.h"
 #include "puzzle/PropKeys.h"
 #include "puzzle/Table.h"
+#include "ui/UIFXManager.h"
+#include "ui/UIManager.h"
 
 namespace {
 constexpr float TableY = 0;  // bottles stand on y = 0
@@ -84,15 +97,15 @@ engine::Camera* BuildCamera() {
 }
 }  // namespace
 
-GameScene::Parts GameScene::Build() {
-    Content::RegisterAll();
+namespace {
+GameScene::Parts BuildTableScene() {
     TuningValues::Apply(*GlobalRef::Instance());
-    Parts parts;
+    GameScene::Parts parts;
     parts.camera = BuildCamera();
     parts.table = BuildTable();
     // The table camera's colliders under the pointer, nearest first; the interface's canvases, when
     // they come, are asked before it.
-    engine::PointerEvents::AddRaycaster(RaycasterName, 0, [](glm::vec2 screenPoint) {
+    engine::PointerEvents::AddRaycaster(GameScene::RaycasterName, 0, [](glm::vec2 screenPoint) {
         engine::PointerEvents::Hit hit;
         engine::Camera* cam = engine::Camera::Main();
         if (!cam) return hit;
@@ -107,6 +120,76 @@ GameScene::Parts GameScene::Build() {
     parts.history = PlayerOperatorController::Instance();
     parts.play = PlayController::Instance();
     return parts;
+}
+
+// The character beside the table, rebuilt whenever the theme controller asks (a new level, a new
+// gender).
+void ConnectCharacter(ThemeController* themes) {
+    // Every tap of play restarts the character's idle wait.
+    PlayController::Instance()->RoleAction = [] {
+        if (RoleState* state = RoleState::RecordedInstance()) state->RoleAction();
+    };
+    themes->OnRebuildCharacter = [] {
+        static engine::Ref<Role> current;
+        current = RoleScene::Build(PlayController::Instance(), engine::Camera::Main(), current.Get());
+    };
+}
+}  // namespace
+
+GameScene::Parts GameScene::Build() {
+    Content::RegisterAll();
+    return BuildTableScene();
+}
+
+std::vector<std::function<void()>> GameScene::StartupWork() {
+    return {
+        [] { Content::RegisterAll(); },
+        [] { BuildTableScene(); },
+        [] { ConnectCharacter(ThemeScene::Build()); },
+        [] {
+            UIManager* ui = UIManager::BuildRoot();
+            UIFXManager* fx = UiEffects::Build(ui);
+            // The props' refusals show as the interface's own toasts.
+            PlayController::Instance()->ShowToast =
+                [fx = engine::Ref<UIFXManager>(fx)](std::string_view text) {
+                    if (fx) fx->ToastText(std::string(text));
+                };
+        },
+    };
+}
+
+GameController* GameScene::Activate(bool withBar) {
+    GameController* controller = nullptr;
+    FakeGameLoading* bar = nullptr;
+    if (withBar) {
+        // The bar exists before the controller wakes, so the views it preloads open under it.
+        const LoadingScreen::Parts cover = LoadingScreen::Build("GameLoading");
+        bar = cover.root->AddComponent<FakeGameLoading>();
+        bar->loadProgress = cover.bar;
+    }
+    controller = engine::GameObject::Create("GameController")->AddComponent<GameController>();
+    if (bar)
+        bar->OnFakeLoadingFinish = [c = engine::Ref<GameController>(controller)] {
+            if (c) c->OnFakeLoadingFinish();
+        };
+    return controller;
+}
+
+GameController* GameScene::BuildGame() {
+    for (const auto& step : StartupWork()) step();
+    return Activate(false);
+}
+
+GameLoading* GameScene::BuildLoader() {
+    const LoadingScreen::Parts cover = LoadingScreen::Build("Loader");
+    auto* loader = cover.root->AddComponent<GameLoading>();
+    loader->loadProgress = cover.bar;
+    loader->StartupWork = StartupWork();
+    loader->OnActivate = [root = engine::Ref<engine::GameObject>(cover.root)] {
+        Activate(true);
+        if (root) engine::Object::Destroy(root.Get());
+    };
+    return loader;
 }
 
 void GameScene::TearDown() {

@@ -3,9 +3,14 @@
 // of play. The game and the play tests build the same scene through here.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 class Bottle;
+class GameController;
+class GameLoading;
 class PlayController;
 class PlayerOperatorController;
 
@@ -27,6 +32,20 @@ public:
     static Parts Build();
     // Forgets the raycaster the scene added (the world's objects go with the world).
     static void TearDown();
+
+    // The whole game, as the executable runs it: the start-up loader bar, whose work (StartupWork)
+    // builds the game scene a step a frame and whose hand-over (Activate) starts the game controller
+    // under the game scene's own bar. Returns the loader.
+    static GameLoading* BuildLoader();
+    // The game scene's parts in start-up order, one step each: content, table, themes, interface,
+    // effects, character.
+    static std::vector<std::function<void()>> StartupWork();
+    // The game scene takes over: the game controller wakes (preloading the views) and the game
+    // scene's bar continues from where the loader stopped, and its end reaches the controller's
+    // OnFakeLoadingFinish. withBar false: no bar, and nothing calls OnFakeLoadingFinish (tests).
+    static GameController* Activate(bool withBar = true);
+    // Every start-up step and the hand-over at once, without bars (tests).
+    static GameController* BuildGame();
 
     // Where bottle's tap target is on the reference screen (bottom-left origin).
     static glm::vec2 BottleScreenPoint(const Bottle& bottle);

@@ -72,23 +72,6 @@ Clip PopOut(float veil) {
     return clip;
 }
 
-// Bars come in from beyond the screen's edges: each (path, offset) moves from offset to 0.
-Clip Bars(bool enter, std::vector<std::pair<std::string, float>> bars) {
-    auto clip = EndingClip(enter ? "BarsIn" : "BarsOut", enter);
-    for (auto& [path, offset] : bars)
-        clip->SetCurve(path, "anchoredPosition.y",
-                       enter ? engine::Curve::EaseInOut(0, offset, Dur, 0)
-                             : engine::Curve::EaseInOut(0, 0, Dur, offset));
-    return clip;
-}
-
-Clip Fade(bool enter, float alpha) {
-    auto clip = EndingClip(enter ? "VeilIn" : "VeilOut", enter);
-    clip->SetCurve("", "color.a",
-                   enter ? engine::Curve::Linear(0, 0, Dur, alpha) : engine::Curve::Linear(0, alpha, Dur, 0));
-    return clip;
-}
-
 // ---- Roots and layout.
 
 struct Root {
@@ -282,217 +265,7 @@ RectTransform* InfoPill(RectTransform* parent, const char* name, glm::vec2 size,
 }
 }  // namespace
 
-// ---- The home pages.
-
-GameObject* Views::HomePanel(GameObject* parent) {
-    Root r = MakeRoot<UI::BaseView>(parent, "HomePanel",
-                                    Bars(true, {{"TopBar", 260}, {"BottomPanelRect/Bar", -220}}),
-                                    Bars(false, {{"TopBar", 260}, {"BottomPanelRect/Bar", -220}}));
-    RectTransform* top = Band(r.rt, "TopBar", 1, 240);
-    RectTransform* coins = UiStyle::CoinCounter(top);
-    coins->gameObject()->SetName("GamePointUI");
-    At(coins, {0, 1}, {40 + 125, -72});
-    IconAt(top, "SettingBtn", "settings", ButtonKind::Plain, 104, {1, 1}, {-40 - 52, -72});
-
-    RectTransform* gift = InfoPill(top, "GiftProgress", {420, 72}, {0.5f, 1}, {20, -186});
-    ImageAt(gift, "GiftIcon", "gift", UiStyle::Berry, {84, 84}, {0, 0.5f}, {34, 6});
-    engine::Slider* bar = UiStyle::ProgressBar(gift, {230, 30}, UiStyle::Gold, 0.4f);
-    At(RT(bar), {0.5f, 0.5f}, {10, 0});
-    LabelAt(gift, "GiftProgressText", "2/5", UiStyle::SmallSize, UiStyle::White, {1, 0.5f}, {-54, 0})->font =
-        engine::Font::DefaultBold();
-
-    RectTransform* bottomRect = Band(r.rt, "BottomPanelRect", 0, 176);
-    RectTransform* bar2 = Stretched(bottomRect, "Bar");
-    engine::Image* back = UiStyle::Image(bar2, "Back", "panel", UiStyle::Cream, {0, 0});
-    back->rectTransform()->StretchOverParent();
-    back->rectTransform()->sizeDelta = {24, 60};  // past the screen's sides and bottom: only the top rounds
-    back->rectTransform()->anchoredPosition = {0, -30};
-    back->raycastTarget = true;
-
-    struct Cell {
-        const char* name;
-        const char* icon;
-        const char* caption;
-        float from, to;
-        bool selected;
-    };
-    const float s = 1 + 1.5f + 1;
-    for (const Cell& c : {Cell{"LeftItem", "shop", "Shop", 0, 1 / s, false},
-                          Cell{"CenterItem", "home", "Home", 1 / s, 2.5f / s, true},
-                          Cell{"RightItem", "role", "Characters", 2.5f / s, 1, false}}) {
-        RectTransform* cell = UiStyle::Rect(bar2, c.name, {0, 0});
-        cell->anchorMin = {c.from, 0};
-        cell->anchorMax = {c.to, 1};
-        cell->sizeDelta = {0, 0};
-        auto* hit = cell->gameObject()->AddComponent<engine::Image>();
-        hit->color = Color::Clear();
-        engine::Image* sel = UiStyle::Image(cell, "Selected", "button", UiStyle::Green, {0, 0});
-        sel->rectTransform()->StretchOverParent();
-        sel->rectTransform()->sizeDelta = {-20, -28};
-        sel->rectTransform()->anchoredPosition = {0, 14};
-        sel->gameObject()->SetActive(c.selected);
-        const Color ink = c.selected ? UiStyle::White : UiStyle::InkSoft;
-        ImageAt(cell, "Icon", c.icon, ink, glm::vec2(c.selected ? 76.f : 64.f), {0.5f, 0.5f},
-                {0, c.selected ? 34.f : 22.f});
-        engine::Text* caption =
-            LabelAt(cell, "Caption", c.caption, 24, ink, {0.5f, 0.5f}, {0, c.selected ? -30.f : -34.f});
-        caption->font = engine::Font::DefaultBold();
-        if (std::string_view(c.name) == "LeftItem") {
-            RectTransform* badge = UiStyle::Badge(cell, "!");
-            badge->gameObject()->SetName("BuyBottleAlertGo");
-            At(badge, {0.5f, 0.5f}, {44, 52});
-            badge->gameObject()->SetActive(false);
-        }
-    }
-    return r.rt->gameObject();
-}
-
-GameObject* Views::MainMenu(GameObject* parent) {
-    Root r = PageRoot<UI::PanelMenuBase>(parent, "MainMenu", UiStyle::SkyTop, UiStyle::SkyBottom);
-    // Soft bubbles drifting in the sky.
-    for (auto [x, y, d] : std::vector<std::tuple<float, float, float>>{
-             {-250, 330, 150}, {270, 170, 210}, {-300, -260, 120}, {230, -420, 90}, {40, 480, 70}})
-        ImageAt(r.rt, "Bubble", "circle", Alpha(UiStyle::White, 0.14f), {d, d}, {0.5f, 0.5f}, {x, y});
-
-    TitleAt(r.rt, "Logo", "Glassworks", UiStyle::DisplaySize, UiStyle::White, {0.5f, 1}, {0, -330});
-    RectTransform* level =
-        RT(ImageAt(r.rt, "LevelPill", "pill", UiStyle::Cream, {300, 84}, {0.5f, 1}, {0, -440}));
-    TitleAt(level, "LevelText", "Level 1", 40, UiStyle::Ink, {0.5f, 0.5f}, {0, 0});
-
-    RectTransform* spot = UiStyle::Rect(r.rt, "RoleLocation", {340, 420});
-    At(spot, {0.5f, 0.5f}, {0, -20});
-    ImageAt(spot, "Floor", "glow", Alpha(UiStyle::Night, 0.35f), {300, 70}, {0.5f, 0}, {0, 10});
-    ImageAt(spot, "Spot", "glow", Alpha(UiStyle::White, 0.45f), {420, 420}, {0.5f, 0.5f}, {0, 20});
-
-    IconAt(r.rt, "RoleBtn", "role", ButtonKind::Plain, 104, {0.5f, 0.5f}, {250, -120});
-    ButtonAt(r.rt, "StartBtn", "Play", "play", ButtonKind::Primary, {440, 136}, {0.5f, 0}, {0, 420});
-    ButtonAt(r.rt, "LevelBtn", "Levels", "star", ButtonKind::Secondary, {300, 108}, {0.5f, 0}, {0, 268});
-    return r.rt->gameObject();
-}
-
-GameObject* Views::ShopMenu(GameObject* parent) {
-    Root r = PageRoot<UI::PanelMenuBase>(parent, "ShopMenu", Color::FromBytes(0xFF, 0xC2, 0x6E),
-                                         Color::FromBytes(0xFF, 0x86, 0xA8));
-    TitleAt(r.rt, "Title", "Shop", UiStyle::HeroSize, UiStyle::White, {0.5f, 1}, {0, -300});
-    Tabs(r.rt, {0.5f, 1}, {0, -396}, {"Bottles", "Themes", "Props"});
-
-    RectTransform* grid = UiStyle::Rect(r.rt, "BottleGrid", {660, 560});
-    At(grid, {0.5f, 1}, {0, -706});
-    const std::vector<std::initializer_list<Color>> art = {
-        {WaterBlue, WaterRed, WaterYellow},   {WaterGreen, WaterPurple, WaterBlue},
-        {WaterOrange, WaterYellow, WaterRed}, {WaterPurple, WaterBlue, WaterGreen},
-        {WaterRed, WaterOrange, WaterPurple}, {WaterYellow, WaterGreen, WaterOrange}};
-    const char* prices[] = {nullptr, "500", "500", "800", "800", "1200"};
-    for (int i = 0; i < 6; ++i)
-        Tile(grid, {(i % 3 - 1) * 216.f, (i < 3 ? 1 : -1) * 132.f}, {196, 248}, art[i], prices[i], i == 0);
-
-    ButtonAt(r.rt, "FreeCoinsBtn", "Free +50", "video", ButtonKind::Video, {380, 112}, {0.5f, 0}, {0, 262});
-    return r.rt->gameObject();
-}
-
-GameObject* Views::RoleMenu(GameObject* parent) {
-    Root r = PageRoot<UI::PanelMenuBase>(parent, "RoleMenu", Color::FromBytes(0x8E, 0xE3, 0xD0),
-                                         Color::FromBytes(0x5C, 0x9D, 0xFF));
-    TitleAt(r.rt, "Title", "Characters", UiStyle::HeroSize, UiStyle::White, {0.5f, 1}, {0, -300});
-    RectTransform* stage = UiStyle::Rect(r.rt, "RoleStage", {460, 520});
-    At(stage, {0.5f, 0.5f}, {0, 0});
-    ImageAt(stage, "Spot", "glow", Alpha(UiStyle::White, 0.55f), {500, 500}, {0.5f, 0.5f}, {0, 20});
-    ImageAt(stage, "Floor", "glow", Alpha(UiStyle::Night, 0.35f), {320, 70}, {0.5f, 0}, {0, 0});
-    ImageAt(stage, "RolePlaceholder", "role", Alpha(UiStyle::White, 0.85f), {280, 280}, {0.5f, 0.5f},
-            {0, 40});
-    IconAt(r.rt, "PrevBtn", "arrow_left", ButtonKind::Plain, 96, {0.5f, 0.5f}, {-290, 0});
-    IconAt(r.rt, "NextBtn", "arrow_right", ButtonKind::Plain, 96, {0.5f, 0.5f}, {290, 0});
-    RectTransform* caption = InfoPill(r.rt, "StageTitle", {360, 72}, {0.5f, 0.5f}, {0, -300});
-    TitleAt(caption, "StageText", "First Grade", UiStyle::BodySize, UiStyle::White, {0.5f, 0.5f}, {0, 0});
-    ButtonAt(r.rt, "SelectBtn", "Select", "check", ButtonKind::Primary, {340, 116}, {0.5f, 0}, {0, 262});
-    return r.rt->gameObject();
-}
-
 // ---- The level screens.
-
-GameObject* Views::GameMenu(GameObject* parent) {
-    Root r = MakeRoot<UI::BaseView>(parent, "GameMenu",
-                                    Bars(true, {{"TopBar", 240}, {"ButtonGroupRectTrans/Bar", -300}}),
-                                    Bars(false, {{"TopBar", 240}, {"ButtonGroupRectTrans/Bar", -300}}));
-    RectTransform* top = Band(r.rt, "TopBar", 1, 200);
-    IconAt(top, "OptionBtn", "settings", ButtonKind::Plain, 104, {0, 1}, {40 + 52, -80});
-    IconAt(top, "RestartBtn", "restart", ButtonKind::Plain, 104, {1, 1}, {-40 - 52, -80});
-    RectTransform* title = InfoPill(top, "LevelPill", {280, 84}, {0.5f, 1}, {0, -80});
-    TitleAt(title, "LevelText", "Level 1", 40, UiStyle::White, {0.5f, 0.5f}, {0, 0});
-
-    RectTransform* group = Band(r.rt, "ButtonGroupRectTrans", 0, 260);
-    RectTransform* bar = Stretched(group, "Bar");
-    struct Prop {
-        const char* name;
-        const char* icon;
-        ButtonKind kind;
-        const char* badge;
-        const char* badgeName;
-        const char* landing;
-        float x;
-    };
-    for (const Prop& p :
-         {Prop{"RetractBtn", "undo", ButtonKind::Secondary, "3", "RetractCountText", "RetractPropRect", -200},
-          Prop{"ShuffleBtn", "shuffle", ButtonKind::Secondary, "+", "ShuffleCountText", "ShufflePropRect", 0},
-          Prop{"AddBottleBtn", "addbottle", ButtonKind::Video, nullptr, nullptr, nullptr, 200}}) {
-        engine::Button* b = IconAt(bar, p.name, p.icon, p.kind, 132, {0.5f, 0}, {p.x, 130});
-        if (p.badge) {
-            RectTransform* badge = UiStyle::Badge(RT(b), p.badge);
-            badge->gameObject()->SetName(p.badgeName);
-            At(badge, {1, 1}, {-10, -10});
-        } else {
-            engine::Image* ad =
-                ImageAt(RT(b), "VideoAlert", "circle", UiStyle::Berry, {52, 52}, {1, 1}, {-10, -10});
-            ImageAt(RT(ad), "Icon", "video", UiStyle::White, {32, 32}, {0.5f, 0.5f}, {0, 0});
-        }
-        // Where the flying prop effects land.
-        if (p.landing) UiStyle::Rect(RT(b), p.landing, {80, 80});
-    }
-    return r.rt->gameObject();
-}
-
-GameObject* Views::GameOption(GameObject* parent) {
-    Root r = PopRoot(parent, "GameOption");
-    RectTransform* card = Card(r, {560, 700});
-    Ribbon(card, "Options");
-    UiStyle::CloseButton(card);
-    float y = 160;
-    for (auto [name, label, icon, kind] :
-         std::vector<std::tuple<const char*, const char*, const char*, ButtonKind>>{
-             {"ContinueBtn", "Continue", "play", ButtonKind::Primary},
-             {"DecorBtn", "Decor", "theme", ButtonKind::Secondary},
-             {"SettingBtn", "Settings", "settings", ButtonKind::Secondary},
-             {"HomeBtn", "Home", "home", ButtonKind::Danger}}) {
-        ButtonAt(card, name, label, icon, kind, {420, 112}, {0.5f, 0.5f}, {0, y});
-        y -= 132;
-    }
-    return r.rt->gameObject();
-}
-
-GameObject* Views::GameProps(GameObject* parent) {
-    Root r = PopRoot(parent, "GameProps");
-    RectTransform* card = Card(r, {600, 720});
-    Ribbon(card, "Undo");
-    UiStyle::CloseButton(card);
-    // Two looks, retract and shuffle; the view switches them.
-    for (auto [name, icon, text, on] : std::vector<std::tuple<const char*, const char*, const char*, bool>>{
-             {"RetractArt", "undo", "Take back your last pour", true},
-             {"ShuffleArt", "shuffle", "Mix up the colours", false}}) {
-        RectTransform* art = Stretched(card, name);
-        engine::Image* well =
-            ImageAt(art, "Well", "circle", UiStyle::Sand, {230, 230}, {0.5f, 0.5f}, {0, 130});
-        ImageAt(RT(well), "Icon", icon, UiStyle::Blue, {140, 140}, {0.5f, 0.5f}, {0, 0});
-        LabelAt(art, "Hint", text, 30, UiStyle::InkSoft, {0.5f, 0.5f}, {0, -36});
-        art->gameObject()->SetActive(on);
-    }
-    LabelAt(card, "BuyCountText", "x1", UiStyle::TitleSize, UiStyle::Ink, {0.5f, 0.5f}, {-140, -120})->font =
-        engine::Font::DefaultBold();
-    LabelAt(card, "VideoCountText", "x2", UiStyle::TitleSize, UiStyle::Ink, {0.5f, 0.5f}, {140, -120})->font =
-        engine::Font::DefaultBold();
-    ButtonAt(card, "BuyPropBtn", "100", "coin", ButtonKind::Primary, {240, 112}, {0.5f, 0.5f}, {-140, -230});
-    ButtonAt(card, "VideoPropBtn", "Free", "video", ButtonKind::Video, {240, 112}, {0.5f, 0.5f}, {140, -230});
-    return r.rt->gameObject();
-}
 
 GameObject* Views::GameDecor(GameObject* parent) {
     Root r = PopRoot(parent, "GameDecor");
@@ -513,28 +286,6 @@ GameObject* Views::GameDecor(GameObject* parent) {
         Tile(page, {(i % 2 - 0.5f) * 236.f, (i < 2 ? 1 : -1) * 150.f}, {210, 280}, art[i], nullptr, i == 0);
     RectTransform* themes = Stretched(card, "ThemePage");
     themes->gameObject()->SetActive(false);
-    return r.rt->gameObject();
-}
-
-GameObject* Views::PropUnlock(GameObject* parent) {
-    Root r = PopRoot(parent, "PropUnlockView", 0.8f);
-    RectTransform* group = UiStyle::Rect(r.rt, "Panel", {720, 900});
-    RectTransform* bg = Stretched(group, "BgGo");
-    Burst(bg, {0, 60}, 720, UiStyle::Gold);
-    TitleAt(group, "TitleGo", "New prop!", UiStyle::HeroSize, UiStyle::White, {0.5f, 0.5f}, {0, 340});
-    RectTransform* prop = UiStyle::Rect(group, "PropGo", {260, 260});
-    At(prop, {0.5f, 0.5f}, {0, 60});
-    ImageAt(prop, "Disc", "circle", UiStyle::White, {250, 250}, {0.5f, 0.5f}, {0, 0});
-    for (auto [name, icon, on] : std::vector<std::tuple<const char*, const char*, bool>>{
-             {"RetractArt", "undo", true}, {"ShuffleArt", "shuffle", false}}) {
-        engine::Image* art = ImageAt(prop, name, icon, UiStyle::Blue, {150, 150}, {0.5f, 0.5f}, {0, 0});
-        art->gameObject()->SetActive(on);
-    }
-    TitleAt(group, "PropCountText", "x5", UiStyle::HeroSize, UiStyle::Gold, {0.5f, 0.5f}, {90, -70});
-    RectTransform* guide = Stretched(group, "PropGuideGo");
-    guide->gameObject()->SetActive(false);
-    ButtonAt(group, "GetItGo", "Get it!", "", ButtonKind::Primary, {340, 120}, {0.5f, 0.5f}, {0, -300});
-    UiStyle::Rect(group, "PropRect", {100, 100})->anchoredPosition = {0, 60};
     return r.rt->gameObject();
 }
 
@@ -592,59 +343,6 @@ GameObject* Views::LevelMenu(GameObject* parent) {
 }
 
 // ---- The end-of-level screens.
-
-GameObject* Views::Settlement(GameObject* parent) {
-    Root r = MakeRoot<UI::BaseView>(parent, "Settlement", Fade(true, 0.72f), Fade(false, 0.72f));
-    auto* veil = r.rt->gameObject()->AddComponent<engine::Image>();
-    veil->color = Color(UiStyle::Night.r, UiStyle::Night.g, UiStyle::Night.b, 0.72f);
-
-    RectTransform* bg = Stretched(r.rt, "BgGo");
-    Burst(bg, {0, 300}, 760, UiStyle::Gold);
-    engine::Image* ribbon =
-        ImageAt(r.rt, "TitleGo", "button", UiStyle::Berry, {600, 128}, {0.5f, 1}, {0, -260});
-    TitleAt(RT(ribbon), "Title", "Level Complete!", 52, UiStyle::White, {0.5f, 0.5f}, {0, 6});
-
-    RectTransform* score = UiStyle::Rect(r.rt, "ScoreGo", {480, 160});
-    At(score, {0.5f, 1}, {0, -420});
-    for (int i = 0; i < 3; ++i) {
-        const float s = i == 1 ? 150.f : 116.f;
-        ImageAt(score, "Star", "star", UiStyle::Gold, {s, s}, {0.5f, 0.5f},
-                {(i - 1) * 140.f, i == 1 ? 16.f : -8.f});
-    }
-    RectTransform* cash = UiStyle::Rect(r.rt, "CashGo", {300, 110});
-    At(cash, {0.5f, 1}, {-60, -590});
-    ImageAt(cash, "Coin", "coin", UiStyle::Gold, {100, 100}, {0.5f, 0.5f}, {-70, 0});
-    UiStyle::Rect(cash, "VideoGainMoneyTargetRect", {60, 60})->anchoredPosition = {-70, 0};
-    RectTransform* point = UiStyle::Rect(r.rt, "PointGo", {240, 110});
-    At(point, {0.5f, 1}, {80, -590});
-    engine::Text* gain =
-        LabelAt(point, "GainPointText", "+30", UiStyle::HeroSize, UiStyle::Gold, {0.5f, 0.5f}, {0, 0});
-    gain->font = engine::Font::DefaultBold();
-
-    RectTransform* progress = UiStyle::Rect(r.rt, "ProgressGo", {560, 90});
-    At(progress, {0.5f, 1}, {-40, -730});
-    for (int i = 0; i < 5; ++i) {
-        engine::Slider* s = UiStyle::ProgressBar(progress, {86, 30}, UiStyle::Green, i < 2 ? 1.f : 0.f);
-        s->gameObject()->SetName("LevelFinishProgress" + std::to_string(i));
-        s->gameObject()->transform()->Find("Track")->gameObject()->GetComponent<engine::Image>()->color =
-            Alpha(UiStyle::White, 0.2f);  // on the dark veil
-        At(RT(s), {0.5f, 0.5f}, {-200 + i * 96.f, 0});
-    }
-    engine::Image* chest =
-        ImageAt(r.rt, "ChestGo", "chest", UiStyle::Gold, {110, 110}, {0.5f, 1}, {270, -722});
-    (void)chest;
-    engine::Image* gift = ImageAt(r.rt, "GiftGo", "gift", UiStyle::Berry, {110, 110}, {0.5f, 1}, {270, -722});
-    gift->gameObject()->SetActive(false);
-    RectTransform* fake = UiStyle::Rect(r.rt, "FakeGiftGo", {110, 110});
-    (void)fake;
-
-    engine::Button* video =
-        ButtonAt(r.rt, "VideoAdGo", "Coins x3", "video", ButtonKind::Video, {420, 120}, {0.5f, 0}, {0, 360});
-    UiStyle::Rect(RT(video), "VideoGainMoneyStartRect", {60, 60});
-    IconAt(r.rt, "HomeBtnGo", "home", ButtonKind::Plain, 116, {0.5f, 0}, {-210, 200});
-    ButtonAt(r.rt, "NextBtnGo", "Next", "arrow_right", ButtonKind::Primary, {320, 120}, {0.5f, 0}, {70, 200});
-    return r.rt->gameObject();
-}
 
 GameObject* Views::ChestView(GameObject* parent) {
     Root r = PopRoot(parent, "ChestView", 0.78f);
@@ -818,16 +516,7 @@ GameObject* Views::Gender(GameObject* parent) {
 void Views::Register() {
     using Builder = GameObject* (*)(GameObject*);
     const std::vector<std::pair<UIData*, Builder>> table = {
-        {&UIInfo::HomePanel(), &Views::HomePanel},
-        {&UIInfo::RoleMenu(), &Views::RoleMenu},
-        {&UIInfo::ShopMenu(), &Views::ShopMenu},
-        {&UIInfo::MainMenu(), &Views::MainMenu},
-        {&UIInfo::GameMenu(), &Views::GameMenu},
-        {&UIInfo::GameOption(), &Views::GameOption},
-        {&UIInfo::GameProps(), &Views::GameProps},
         {&UIInfo::GameDecor(), &Views::GameDecor},
-        {&UIInfo::PropUnlock(), &Views::PropUnlock},
-        {&UIInfo::Settlement(), &Views::Settlement},
         {&UIInfo::ChestView(), &Views::ChestView},
         {&UIInfo::ThemeUnlock(), &Views::ThemeUnlock},
         {&UIInfo::RoleUnlock(), &Views::RoleUnlock},

@@ -15,16 +15,7 @@ public:
     static void Register();
 
     // Each builds a fresh instance under parent and returns its root.
-    static engine::GameObject* HomePanel(engine::GameObject* parent);
-    static engine::GameObject* RoleMenu(engine::GameObject* parent);
-    static engine::GameObject* ShopMenu(engine::GameObject* parent);
-    static engine::GameObject* MainMenu(engine::GameObject* parent);
-    static engine::GameObject* GameMenu(engine::GameObject* parent);
-    static engine::GameObject* GameOption(engine::GameObject* parent);
-    static engine::GameObject* GameProps(engine::GameObject* parent);
     static engine::GameObject* GameDecor(engine::GameObject* parent);
-    static engine::GameObject* PropUnlock(engine::GameObject* parent);
-    static engine::GameObject* Settlement(engine::GameObject* parent);
     static engine::GameObject* ChestView(engine::GameObject* parent);
     static engine::GameObject* ThemeUnlock(engine::GameObject* parent);
     static engine::GameObject* RoleUnlock(engine::GameObject* parent);

@@ -17,7 +17,9 @@ const char* UsageText() {
            "  --no-render           with --headless: draw nothing at all (the game's own work still runs)\n"
            "  --no-host             run without the desktop host: every host call takes its fallback\n"
            "  --script FILE         run the commands of FILE (tap, tap-bottle, key, wait, frames,\n"
-           "                        screenshot, open-view, quit) and exit\n"
+           "                        screenshot, open-view, close-view, quit) and exit\n"
+           "  --autoplay N          play the next N levels by their stored solutions, answering every\n"
+           "                        pop-up on the way as a player would, and exit (1 when stuck)\n"
            "  --set-pref KEY=VALUE  store VALUE under KEY before the game starts (repeatable)\n"
            "  --print-prefs         print every stored setting as key=value and exit\n"
            "  --seed N              seed the random generator\n"
@@ -51,6 +53,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.script = v;
+        } else if (a == "--autoplay") {
+            if (!value(v)) return r;
+            std::uint64_t n = 0;
+            if (!ParseU64(v, n) || n < 1 || n > MaxAutoplayLevels) {
+                r.error = "--autoplay takes a level count from 1 to 300, got: " + v;
+                return r;
+            }
+            o.autoplay = static_cast<int>(n);
         } else if (a == "--print-prefs") {
             o.printPrefs = true;
         } else if (a == "--help" || a == "-h") {
@@ -84,5 +94,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (o.noRender && !o.headless) r.error = "--no-render works only with --headless";
+    // Both would drive the same taps; a run does one or the other.
+    if (o.autoplay && o.script) r.error = "--autoplay and --script cannot be used together";
     return r;
 }

@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+// A run can autoplay at most every level of the game.
+inline constexpr int MaxAutoplayLevels = 300;
+
 struct LaunchOptions {
     std::optional<std::filesystem::path> dataDir;               // --data-dir
     bool headless = false;                                      // --headless
@@ -16,6 +19,7 @@ struct LaunchOptions {
     std::vector<std::pair<std::string, std::string>> setPrefs;  // --set-pref KEY=VALUE, in order
     std::optional<std::uint64_t> seed;                          // --seed
     std::optional<std::filesystem::path> script;                // --script
+    std::optional<int> autoplay;                                // --autoplay N: levels to play, 1..300
     bool noRender = false;                                      // --no-render (with --headless)
     bool noHost = false;                                        // --no-host: no desktop host at all
     bool help = false;                                          // --help

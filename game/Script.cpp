@@ -78,6 +78,10 @@ std::optional<std::vector<ScriptCommand>> Parse(std::string_view text, std::stri
             if (args != 1) return fail("open-view takes a view name");
             c.kind = ScriptCommand::Kind::OpenView;
             c.text = w[1];
+        } else if (cmd == "close-view") {
+            if (args != 1) return fail("close-view takes a view name");
+            c.kind = ScriptCommand::Kind::CloseView;
+            c.text = w[1];
         } else if (cmd == "quit") {
             if (args != 0) return fail("quit takes nothing");
         } else {
@@ -125,6 +129,10 @@ int Run(const std::vector<ScriptCommand>& commands, const ScriptHost& host, std:
                 break;
             case ScriptCommand::Kind::OpenView:
                 if (!host.OpenView || !host.OpenView(c.text)) return fail(c, "no view named " + c.text);
+                break;
+            case ScriptCommand::Kind::CloseView:
+                if (!host.CloseView || !host.CloseView(c.text))
+                    return fail(c, "no open view named " + c.text);
                 break;
             case ScriptCommand::Kind::Quit:
                 return 0;

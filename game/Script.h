@@ -7,6 +7,7 @@
 //   frames N         run N frames
 //   screenshot PATH  write the current frame as a PNG
 //   open-view NAME   open a catalogue view by its name (debug)
+//   close-view NAME  close it again, without its exit animation (debug)
 //   quit             stop here
 #pragma once
 
@@ -19,7 +20,7 @@
 #include <glm/glm.hpp>
 
 struct ScriptCommand {
-    enum class Kind { Tap, TapBottle, Key, Wait, Frames, Screenshot, OpenView, Quit };
+    enum class Kind { Tap, TapBottle, Key, Wait, Frames, Screenshot, OpenView, CloseView, Quit };
     Kind kind;
     int line = 0;  // 1-based, for messages
     glm::vec2 point{0.f};
@@ -34,6 +35,7 @@ struct ScriptHost {
     std::function<std::optional<glm::vec2>(int bottle)> BottleScreenPosition;  // nothing: no such bottle
     std::function<bool(const std::string& path)> Screenshot;
     std::function<bool(const std::string& name)> OpenView;
+    std::function<bool(const std::string& name)> CloseView;  // false: no open view of that name
 };
 
 namespace Script {

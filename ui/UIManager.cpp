@@ -18,7 +18,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
+#include "platform/IVideoADCallBack.h"
+#include "platform/Platform.h"
 #include "render/ClearDepthOrStencil.h"
+#include "ui/UIInfo.h"
 
 using engine::Canvas;
 using engine::GameObject;
@@ -240,11 +243,17 @@ void UIManager::Awake() {
     if (RecordedInstance() != this) return;
     // The one handler of Escape for views: the manager hands it to the view shown last.
     backKeyId_ = engine::BackKey::Register([this] { Back(); }, this);
+    // A rewarded video's answer goes to the open screen that asked for it, found by its view name.
+    Platform::SetViewFinder([](std::string_view name) -> IVideoADCallBack* {
+        UIData* data = UIInfo::FindByName(name);
+        return data ? dynamic_cast<IVideoADCallBack*>(data->ViewInstance.Get()) : nullptr;
+    });
 }
 
 void UIManager::OnDestroy() {
     if (backKeyId_) engine::BackKey::Unregister(backKeyId_);
     backKeyId_ = 0;
+    if (RecordedInstance() == this) Platform::SetViewFinder(nullptr);
     SingletonComponent::OnDestroy();
 }
 

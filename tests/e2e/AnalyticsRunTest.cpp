@@ -24,9 +24,12 @@ int RunGame(const std::string& args, std::string& out) {
 
 class AnalyticsRunTest : public ::testing::Test {
 protected:
-    // Level 1's answer (bottle 0 onto bottle 2), then long enough for the next level to be laid out.
+    // Past the loading bars, level 1's answer (bottle 0 onto bottle 2), the results screen's next
+    // level button once it shows, and long enough for the next level to be laid out.
     int SolveLevelOne(const std::string& extra, std::string& out) {
-        testsupport::WriteFile(dir / "solve.txt", "frames 5\ntap-bottle 0\nframes 5\ntap-bottle 2\nwait 4\n");
+        testsupport::WriteFile(
+            dir / "solve.txt",
+            "frames 200\ntap-bottle 0\nframes 5\ntap-bottle 2\nwait 10\ntap 440 295\nwait 3\n");
         return RunGame("--headless --no-render --seed 3 --set-pref Level=1 --data-dir '" +
                            dir.Path().string() + "' --script '" + (dir / "solve.txt").string() + "' " + extra,
                        out);
@@ -50,7 +53,8 @@ TEST_F(AnalyticsRunTest, APlayedLevelWritesTheSessionsEvents) {
     const std::vector<std::vector<std::string>> first = {
         {"Phone", "Quality", "High"},         {"Decor", "Bottle", "Classic Flask"},
         {"Decor", "Theme", "Classroom Desk"}, {"Level(1-30)", "Start", "1"},
-        {"Level(1-30)", "Win", "1"},          {"Level(1-30)", "Start", "2"},
+        {"Level(1-30)", "Win", "1"},          {"Ads", "Ads_Coins", "Appear"},
+        {"Ads", "Ads_ExtraBottle", "Appear"}, {"Level(1-30)", "Start", "2"},
     };
     EXPECT_EQ(Lines(), first) << out;
 
@@ -58,11 +62,13 @@ TEST_F(AnalyticsRunTest, APlayedLevelWritesTheSessionsEvents) {
     out.clear();
     ASSERT_EQ(SolveLevelOne("", out), 0) << out;
     auto all = Lines();
-    ASSERT_EQ(all.size(), first.size() + 3) << out;
-    EXPECT_EQ(
-        std::vector(all.begin() + first.size(), all.end()),
-        (std::vector<std::vector<std::string>>{
-            {"Level(1-30)", "Start", "1"}, {"Level(1-30)", "Win", "1"}, {"Level(1-30)", "Start", "2"}}));
+    ASSERT_EQ(all.size(), first.size() + 5) << out;
+    EXPECT_EQ(std::vector(all.begin() + first.size(), all.end()),
+              (std::vector<std::vector<std::string>>{{"Level(1-30)", "Start", "1"},
+                                                     {"Level(1-30)", "Win", "1"},
+                                                     {"Ads", "Ads_Coins", "Appear"},
+                                                     {"Ads", "Ads_ExtraBottle", "Appear"},
+                                                     {"Level(1-30)", "Start", "2"}}));
 }
 
 TEST_F(AnalyticsRunTest, WithoutTheHostNothingIsWritten) {

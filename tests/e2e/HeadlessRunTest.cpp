@@ -70,9 +70,12 @@ TEST_F(HeadlessRunTest, BrokenSaveIsKeptAndTheGameStartsFresh) {
 }
 
 TEST_F(HeadlessRunTest, ScriptSolvesLevelOneThroughTapsAndTheProgressIsStored) {
-    // Level 1's answer: the single layer of bottle 0 onto bottle 2.
-    testsupport::WriteFile(dir / "solve.txt", "frames 5\ntap-bottle 0\nframes 5\ntap-bottle 2\nwait 3\n"
-                                              "screenshot " + (dir / "after.png").string() + "\n");
+    // Past the loading bars (a fresh install goes straight into level 1), then level 1's answer: the
+    // single layer of bottle 0 onto bottle 2.
+    testsupport::WriteFile(dir / "solve.txt",
+                           "frames 200\ntap-bottle 0\nframes 5\ntap-bottle 2\nwait 3\n"
+                           "screenshot " +
+                               (dir / "after.png").string() + "\n");
     auto r = RunGame(dataArg() + " --headless --seed 3 --set-pref Level=1 --script '" +
                      (dir / "solve.txt").string() + "'");
     ASSERT_EQ(r.status, 0) << r.out;

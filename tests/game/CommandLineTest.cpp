@@ -4,7 +4,6 @@
 #include "app/GameApp.h"
 #include "engine/Store.h"
 #include "game/CommandLine.h"
-#include "game/LevelRunner.h"
 
 namespace {
 
@@ -55,13 +54,27 @@ TEST(CommandLineTest, SetPrefStoresIntegersAsIntegersAndTheRestAsText) {
     EXPECT_EQ(engine::Store::GetString("F", ""), "99999999999") << "too big for an int: kept as text";
 }
 
-TEST(CommandLineTest, StoredLevelOutsideTheGameFallsBackToOne) {
-    for (int stored : {0, -5, 301, 100000}) {
-        engine::Store::SetInt("Level", stored);
-        EXPECT_EQ(LevelRunner::StoredLevel(), 1) << stored;
+TEST(CommandLineTest, AutoplayTakesALevelCountAndExcludesAScript) {
+    auto r = ParseCommandLine({"--headless", "--autoplay", "12"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.autoplay, 12);
+    EXPECT_FALSE(ParseCommandLine({"--headless"}).options.autoplay);
+    const struct {
+        std::vector<std::string> args;
+        const char* reason;
+    } cases[] = {
+        {{"--autoplay"}, "needs a value"},
+        {{"--autoplay", "0"}, "from 1 to 300"},
+        {{"--autoplay", "301"}, "from 1 to 300"},
+        {{"--autoplay", "-2"}, "from 1 to 300"},
+        {{"--autoplay", "3x"}, "from 1 to 300"},
+        {{"--autoplay", "3", "--script", "s.txt"}, "cannot be used together"},
+    };
+    for (const auto& c : cases) {
+        auto bad = ParseCommandLine(c.args);
+        EXPECT_FALSE(bad.ok()) << c.args.back();
+        EXPECT_NE(bad.error.find(c.reason), std::string::npos) << bad.error;
     }
-    engine::Store::SetInt("Level", 300);
-    EXPECT_EQ(LevelRunner::StoredLevel(), 300);
 }
 
 }  // namespace

@@ -77,4 +77,31 @@ TEST(ScriptTest, RunDrivesFramesInputAndStopsAtQuitOrAFailure) {
     EXPECT_EQ(error, "s:2: no bottle 7 on the table");
 }
 
+TEST(ScriptTest, ViewCommandsReachTheHostAndAnUnknownViewStopsTheRunAtItsLine) {
+    std::vector<std::string> calls;
+    ScriptHost host;
+    host.OpenView = [&](const std::string& name) {
+        calls.push_back("open " + name);
+        return name != "Nope";
+    };
+    host.CloseView = [&](const std::string& name) {
+        calls.push_back("close " + name);
+        return name == "Quit";
+    };
+    std::string error;
+    auto cmds =
+        Script::Parse("open-view Quit\nclose-view Quit\nopen-view Nope\nclose-view Quit\n", "g", error);
+    ASSERT_TRUE(cmds) << error;
+    EXPECT_EQ(Script::Run(*cmds, host, "g", error), 2);
+    EXPECT_EQ(error, "g:3: no view named Nope");
+    EXPECT_EQ(calls, (std::vector<std::string>{"open Quit", "close Quit", "open Nope"}));
+
+    auto closeFirst = Script::Parse("close-view Setting\n", "g", error);
+    ASSERT_TRUE(closeFirst);
+    EXPECT_EQ(Script::Run(*closeFirst, host, "g", error), 2);
+    EXPECT_EQ(error, "g:1: no open view named Setting");
+    EXPECT_FALSE(Script::Parse("close-view\n", "g", error));
+    EXPECT_EQ(error, "g:1: close-view takes a view name");
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Content.h"
 #include "content/Icons.h"
 #include "content/UiStyle.h"
 #include "content/Views.h"
@@ -193,7 +194,7 @@ class ViewTemplatesTest : public testsupport::ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        Views::Register();
+        Content::RegisterAll();  // the frames, then the real screens that replace theirs
     }
 };
 
@@ -254,7 +255,7 @@ protected:
         if (IsSkipped()) return;
         auto* cam = engine::GameObject::Create("World")->AddComponent<engine::Camera>();
         cam->backgroundColor = engine::Color::FromBytes(0x2B, 0x3A, 0x6B);
-        Views::Register();
+        Content::RegisterAll();  // the frames, then the real screens that replace theirs
         manager = UIManager::BuildRoot();
     }
     UIManager* manager = nullptr;

@@ -1,0 +1,228 @@
+// The game controller: the two first screens, the views it caches at start-up, setting levels up
+// (replays, the end of the game, restarts), the road from a solved table to the results, the
+// progress repair, focus and quit towards the host, and the graphics levels by device class.
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "engine/Store.h"
+#include "engine/render/Shader.h"
+#include "game/GameController.h"
+#include "platform/AudioManager.h"
+#include "progress/Game.h"
+#include "progress/LevelController.h"
+#include "puzzle/PlayController.h"
+#include "puzzle/PlayerOperatorController.h"
+#include "tests/game/GameFixture.h"
+#include "tests/support/PlayHarness.h"
+#include "ui/UIInfo.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using testsupport::CountSounds;
+using Kind = AudioManager::Request::Kind;
+
+class GameControllerTest : public testsupport::GameFixture {};
+
+TEST_F(GameControllerTest, TheVeryFirstRunGoesStraightIntoLevelOneAndAsksForTheGenderAfterLoading) {
+    StartGame();
+    Frames(2);
+    EXPECT_TRUE(game->CurrentIsFirstPlay());
+    EXPECT_FALSE(GameController::IsFirstPlay()) << "stored at once, so the next start is not a first one";
+    EXPECT_EQ(Game::gameStage, GameStage::Play);
+    EXPECT_EQ(game->CurrentPlayLevel(), 1);
+    EXPECT_FALSE(game->CurrentPlayOldLevel());
+    EXPECT_EQ(PlayController::Instance()->Bottles.size(), 3u);
+    EXPECT_FALSE(UIInfo::HomePanel().ViewInstance);
+    EXPECT_TRUE(UIInfo::GameMenu().ViewInstance);
+    EXPECT_EQ(CountSounds(SoundType::BGM_Game, Kind::Loop), 1);
+    EXPECT_EQ(CountSounds(SoundType::BGM_Menu, Kind::Loop), 0);
+
+    EXPECT_FALSE(UIInfo::Gender().ViewInstance) << "not before the loading bar has finished";
+    engine::LogCapture log;
+    game->OnFakeLoadingFinish();
+    Frames(30);
+    // The gender menu opens once it is a screen of its own; its bare frame could never be closed.
+    if (GameController::IsScreenBuilt(UIInfo::Gender()))
+        EXPECT_TRUE(UIInfo::Gender().ViewInstance);
+    else
+        EXPECT_TRUE(!UIInfo::Gender().ViewInstance && log.Contains("gender menu not built yet"))
+            << log.Text();
+}
+
+TEST_F(GameControllerTest, ALaterRunOpensTheHomeScreenWithTheMenuMusic) {
+    ReturningPlayer();
+    StartGame();
+    Frames(2);
+    EXPECT_FALSE(game->CurrentIsFirstPlay());
+    EXPECT_EQ(Game::gameStage, GameStage::Ready);
+    EXPECT_TRUE(UIInfo::HomePanel().ViewInstance);
+    EXPECT_EQ(CountSounds(SoundType::BGM_Menu, Kind::Loop), 1);
+    EXPECT_EQ(CountSounds(SoundType::BGM_Game, Kind::Loop), 0);
+    game->OnFakeLoadingFinish();
+    Frames(30);
+    EXPECT_FALSE(UIInfo::Gender().ViewInstance) << "the gender is asked for only once";
+}
+
+TEST_F(GameControllerTest, StartUpLeavesTheThirteenViewsBuiltAndClosed) {
+    ReturningPlayer();
+    StartGame();
+    UIManager* ui = UIManager::Instance();
+    for (UIData* entry : {&UIInfo::HomePanel(), &UIInfo::MainMenu(), &UIInfo::ShopMenu(), &UIInfo::RoleMenu(),
+                          &UIInfo::GameMenu(), &UIInfo::GameOption(), &UIInfo::GameProps(),
+                          &UIInfo::GameDecor(), &UIInfo::Settlement(), &UIInfo::LevelMenu(),
+                          &UIInfo::Setting(), &UIInfo::Quit(), &UIInfo::Gender()}) {
+        EXPECT_TRUE(ui->IsCached(entry->Name)) << entry->Name;
+        EXPECT_FALSE(entry->ViewInstance) << entry->Name;
+    }
+    EXPECT_FALSE(ui->IsCached(UIInfo::ChestView().Name)) << "not among the preloaded";
+    EXPECT_TRUE(ui->ViewList().empty());
+}
+
+TEST_F(GameControllerTest, StartUpRepairsAWinRecordedWithoutItsAdvance) {
+    ReturningPlayer();
+    engine::Store::SetInt("Level", 7);
+    engine::Store::SetInt("CurrentLevelFinish", 1);
+    StartGame();
+    EXPECT_EQ(LevelController::LevelNum(), 8);
+    EXPECT_FALSE(LevelController::CurrentLevelFinish());
+}
+
+TEST_F(GameControllerTest, SettingUpAgainClearsTheLastTableAndChoosesTheLevel) {
+    engine::Store::SetInt("Level", 12);  // straight into it: no home screen over the table
+    StartGame();
+    Frames(2);
+    const struct {
+        bool isOldLevel;
+        int oldLevel;
+        int level;
+        bool old;
+    } cases[] = {{false, 1, 12, false}, {true, 4, 4, true}, {false, 99, 12, false}};
+    for (const auto& c : cases) {
+        game->CreateNewGame(c.isOldLevel, c.oldLevel);
+        EXPECT_EQ(game->CurrentPlayLevel(), c.level);
+        EXPECT_EQ(game->CurrentPlayOldLevel(), c.old);
+        EXPECT_EQ(Game::gameStage, GameStage::Play);
+        auto data = LevelController::LoadOldLevelPuzzle(c.level);
+        EXPECT_EQ(PlayController::Instance()->Bottles.size(), data->Puzzle.size()) << c.level;
+        // A move, so the next set-up has a history to empty.
+        ASSERT_TRUE(Settle());
+        TapBottle(data->Answer.Ops[0].From);
+        TapBottle(data->Answer.Ops[0].To);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(PlayerOperatorController::Instance()->OpCount(), 1);
+    }
+    game->CreateNewGame(false, 1);
+    EXPECT_EQ(PlayerOperatorController::Instance()->OpCount(), 0);
+    EXPECT_EQ(game->SetUpCount(), 5) << "the first frame's and four more";
+}
+
+TEST_F(GameControllerTest, OnceEveryLevelIsWonTheLastIsPlayedAsAReplay) {
+    ReturningPlayer();
+    engine::Store::SetInt("Level", 300);
+    engine::Store::SetInt("CurrentLevelFinish", 1);
+    StartGame();
+    engine::LogCapture log;
+    game->CreateNewGame(false, 1);
+    EXPECT_EQ(game->CurrentPlayLevel(), 300);
+    EXPECT_TRUE(game->CurrentPlayOldLevel());
+    EXPECT_TRUE(log.Contains("finish all level true 300")) << log.Text();
+}
+
+TEST_F(GameControllerTest, AnUnreadableLevelFilePlaysLevelOneAsAReplayAndKeepsTheProgress) {
+    engine::Store::SetInt("Level", 12);
+    LevelController::UseTestLevel = true;  // the current level's puzzle comes from a file that is not there
+    LevelController::CurrentLoadPuzzlePath = "no-such-puzzle";
+    engine::LogCapture log;
+    StartGame();
+    Frames(2);
+    LevelController::UseTestLevel = false;
+    LevelController::CurrentLoadPuzzlePath = "puzzle5";
+    EXPECT_TRUE(log.Contains("level could not be loaded, playing level 1: 12")) << log.Text();
+    EXPECT_EQ(game->CurrentPlayLevel(), 1);
+    EXPECT_TRUE(game->CurrentPlayOldLevel()) << "winning it must not move the progress";
+    EXPECT_EQ(PlayController::Instance()->Bottles.size(), 3u);
+    EXPECT_EQ(LevelController::LevelNum(), 12);
+}
+
+TEST_F(GameControllerTest, ASolvedTableIsPaidAtOnceAndTheResultsOpenTwoAndAHalfSecondsLater) {
+    engine::Store::SetInt("RetractUnlock", 1);
+    engine::Store::SetInt("ShuffleUnlock", 1);
+    engine::Store::SetInt("Level", 9);
+    StartGame();
+    Frames(2);
+    const struct {
+        bool isOldLevel;
+        int level;
+        int coins;
+        int storedLevelAfter;
+    } cases[] = {{true, 4, 30, 9}, {false, 9, 60, 10}};
+    for (const auto& c : cases) {
+        game->CreateNewGame(c.isOldLevel, c.level);
+        PlaySolution(c.level);
+        ASSERT_TRUE(StepUntil([] { return Game::gameStage == GameStage::Settlement; }, 600)) << c.level;
+        EXPECT_EQ(engine::Store::GetInt("GamePoint", 0), c.coins) << "paid the moment the table is solved";
+        EXPECT_EQ(LevelController::LevelNum(), c.storedLevelAfter);
+        Seconds(2.4f);
+        EXPECT_FALSE(UIInfo::Settlement().ViewInstance) << c.level;
+        Seconds(0.2f);
+        EXPECT_TRUE(UIInfo::Settlement().ViewInstance) << c.level;
+        UIManager::Instance()->CloseUI(UIInfo::Settlement(), {}, false);
+    }
+}
+
+TEST_F(GameControllerTest, FocusLossArmsTheReminderAndReportsTheFirstRunFocusGainCancelsIt) {
+    StartGame();
+    Frames(2);
+    engine::World::Get().SendFocus(false);
+    EXPECT_EQ(CallsTo("setNotificationAlarm"), 1);
+    EXPECT_EQ(CallsTo("saveGameFirstPlayInfo"), 1);
+    engine::World::Get().SendFocus(true);
+    EXPECT_EQ(CallsTo("clearNotification"), 1);
+    engine::World::Get().SendFocus(false);
+    EXPECT_EQ(CallsTo("saveGameFirstPlayInfo"), 2) << "every focus loss of the first run";
+    engine::World::Get().SendQuit();
+    EXPECT_EQ(CallsTo("setNotificationAlarm"), 3);
+    EXPECT_EQ(CallsTo("saveGameFirstPlayInfo"), 3);
+    const auto& report =
+        calls.back().method == "setNotificationAlarm" ? calls[calls.size() - 2] : calls.back();
+    ASSERT_EQ(report.method, "saveGameFirstPlayInfo");
+    ASSERT_EQ(report.args.size(), 2u);
+    EXPECT_EQ(std::get<int>(report.args[1]), 1) << "the current level";
+}
+
+TEST_F(GameControllerTest, ALaterRunNeverReportsAFirstRun) {
+    ReturningPlayer();
+    StartGame();
+    engine::World::Get().SendFocus(false);
+    engine::World::Get().SendQuit();
+    EXPECT_EQ(CallsTo("setNotificationAlarm"), 2);
+    EXPECT_EQ(CallsTo("saveGameFirstPlayInfo"), 0);
+}
+
+TEST_F(GameControllerTest, GraphicsLevelsFollowTheDeviceClass) {
+    ReturningPlayer();
+    StartGame();
+    const struct {
+        Quality quality;
+        int cartoon, water, bottle, antiAliasing;
+    } cases[] = {
+        {Quality::Low, 100, 100, 100, 0},
+        {Quality::Medium, 300, 200, 100, 2},
+        {Quality::High, 300, 300, 300, 2},
+    };
+    for (const auto& c : cases) {
+        QualityManager::hasInit = true;
+        QualityManager::currentQuality = c.quality;
+        game->SetupGraphics();
+        const auto& g = game->Graphics();
+        EXPECT_EQ(g.cartoonLod, c.cartoon) << QualityName(c.quality);
+        EXPECT_EQ(g.waterLod, c.water) << QualityName(c.quality);
+        EXPECT_EQ(g.bottleLod, c.bottle) << QualityName(c.quality);
+        EXPECT_EQ(g.antiAliasing, c.antiAliasing) << QualityName(c.quality);
+        EXPECT_EQ(g.allowMsaa, c.antiAliasing > 0);
+    }
+    EXPECT_FALSE(engine::Shader::IsKeywordEnabled("NO_VFACE"));
+}
+
+}  // namespace
