@@ -27,7 +27,6 @@
 #include "puzzle/GlobalRef.h"
 #include "puzzle/PlayController.h"
 #include "puzzle/PlayerOperatorController.h"
-#include "puzzle/PropKeys.h"
 #include "puzzle/Table.h"
 #include "ui/UIFXManager.h"
 #include "ui/UIManager.h"
@@ -115,7 +114,6 @@ GameScene::Parts BuildTableScene() {
         }
         return hit;
     });
-    engine::GameObject::Create("PropKeys")->AddComponent<PropKeys>();
     BottleFactory::Instance();
     parts.history = PlayerOperatorController::Instance();
     parts.play = PlayController::Instance();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Input.h"
@@ -78,6 +80,8 @@ protected:
     void Step() {
         const int countBefore = h->history->OpCount();
         const PlayerOperator topBefore = countBefore > 0 ? h->history->Top() : PlayerOperator{};
+        // A prop is pressed at the start of the frame, as a button's click is dispatched.
+        if (pendingProp) std::exchange(pendingProp, nullptr)();
         h->Frames(1);
         // Only undo pops, and a pour's flight carries the layers until its RetractOP.
         if (h->history->OpCount() < countBefore &&
@@ -157,7 +161,7 @@ protected:
     }
 
     // A random player: mostly taps on bottles, often two that make a pour, sometimes the table or a
-    // prop key.
+    // prop.
     void Act() {
         const int r = engine::Random::Range(0, 100);
         if (r < 40)
@@ -166,13 +170,24 @@ protected:
             QueuePlausiblePour();
         else if (r < 80)
             engine::Input::QueueTap(h->BlankScreenPoint());
-        else if (r < 88)
-            engine::Input::QueueKeyTap("U");
-        else if (r < 95)
-            engine::Input::QueueKeyTap("S");
         else if (r < 97)
-            engine::Input::QueueKeyTap("B");
+            UseProp(r);
     }
+
+    // The prop buttons refuse while the table is banned; so does this player.
+    void UseProp(int r) {
+        pendingProp = [r] {
+            PlayController* play = PlayController::RecordedInstance();
+            if (!play || play->BanOperation) return;
+            if (r < 88)
+                play->Retract();
+            else if (r < 95)
+                play->Shuffle();
+            else
+                play->AddEmptyBottle();
+        };
+    }
+    std::function<void()> pendingProp;
 
     // Two taps that the models would allow, as a player who looks at the table would choose.
     void QueuePlausiblePour() {

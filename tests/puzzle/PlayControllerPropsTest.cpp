@@ -261,24 +261,3 @@ TEST_F(PlayControllerPropsTest, TwoQuickCallsNeverAddMoreThanTheLimit) {
 
 // ---- the keys ----
 
-TEST_F(PlayControllerPropsTest, KeysStandInForThePropButtonsAndAreRefusedDuringTheBan) {
-    h->LoadTable({Pack({1, 2}), 0, 0});
-    engine::Input::QueueKeyTap("B");
-    h->Frames(2);
-    EXPECT_EQ(h->Count(), 4);
-    ASSERT_TRUE(Play()->BanOperation);  // the new bottle is growing in
-    engine::Input::QueueKeyTap("B");
-    h->Frames(2);
-    EXPECT_EQ(h->Count(), 4);
-    ASSERT_TRUE(h->Settle());
-
-    h->TapBottle(0);
-    engine::Input::QueueKeyTap("S");
-    h->Frames(2);
-    EXPECT_EQ(h->history->OpCount(), 1);
-    ASSERT_TRUE(h->StepUntil([&] { return !Play()->BanOperation; }));
-    engine::Input::QueueKeyTap("U");
-    h->Frames(2);
-    EXPECT_EQ(h->history->OpCount(), 0);
-    EXPECT_EQ(B(0)->GetWaterState(), Pack({1, 2}));
-}

@@ -18,7 +18,6 @@
 #include "puzzle/GlobalRef.h"
 #include "puzzle/PlayController.h"
 #include "puzzle/PlayerOperatorController.h"
-#include "puzzle/PropKeys.h"
 #include "puzzle/PuzzleController.h"
 #include "puzzle/Table.h"
 
