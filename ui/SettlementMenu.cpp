@@ -31,19 +31,7 @@
 #include "ui/UIFXManager.h"
 #include "ui/UIInfo.h"
 #include "ui/UIManager.h"
-// The chest and the rating pop-up are screens of their own; until their classes exist their frame-only
-// templates could never close, so the settlement screen goes on without them.
-#if __has_include("ui/ChestView.h")
-#include "ui/ChestView.h"
-#define GW_HAS_CHESTVIEW 1
-#endif
-#if __has_include("ui/GameMenu.h")
 #include "ui/GameMenu.h"
-#define GW_HAS_GAMEMENU 1
-#endif
-#if __has_include("ui/RateMenu.h")
-#define GW_HAS_RATEMENU 1
-#endif
 
 namespace UI {
 
@@ -278,41 +266,12 @@ engine::Routine SettlementMenu::ChestRoutine() {
     co_await engine::WaitForSeconds{0.3f};
 }
 
+// The chest and the rating pop-up are screens of their own; until their classes exist their frame-only
+// templates could never close, so the settlement screen goes on without them.
 bool SettlementMenu::OpenChest(std::function<void()> done) {
-#ifdef GW_HAS_CHESTVIEW
-    engine::Ref<SettlementMenu> self(this);
-    const int serial = openSerial_;
-    UIManager::Instance()->ShowUIWithEnter(
-        UIInfo::ChestView(),
-        [self, serial, done](BaseView* view, const std::any&) {
-            SettlementMenu* me = self.Get();
-            if (!me || me->openSerial_ != serial) return;
-            Show(me->ChestGo, false);
-            Show(me->FakeGiftGo, false);
-            Show(me->GiftGo, true);
-            auto* chest = dynamic_cast<ChestView*>(view);
-            if (!chest) {
-                engine::Log::Warning("settlement: the chest view is not a chest");
-                done();
-                return;
-            }
-            chest->SetOnClosedAction([self, serial, done] {
-                if (self && self->openSerial_ == serial) done();
-            });
-            chest->SetBeforeClosedAction([self, serial] {
-                SettlementMenu* m = self.Get();
-                if (!m || m->openSerial_ != serial) return;
-                Show(m->ChestGo, true);
-                m->PoseGift("GiftBackOrigin");
-            });
-        },
-        {}, true);
-    return UIInfo::ChestView().ViewInstance.Get() != nullptr;
-#else
     (void)done;
     engine::Log::Info("settlement: no chest screen yet");
     return false;
-#endif
 }
 
 // ---- the video ----
@@ -395,14 +354,9 @@ void SettlementMenu::OnNextBtnClick() {
 }
 
 bool SettlementMenu::OpenRate(std::function<void()> onClosed) {
-#ifdef GW_HAS_RATEMENU
-    UIManager::Instance()->ShowUIWithEnter(UIInfo::Rate(), {}, std::any(Callback(std::move(onClosed))), true);
-    return UIInfo::Rate().ViewInstance.Get() != nullptr;
-#else
     (void)onClosed;
     engine::Log::Info("settlement: no rating screen yet");
     return false;
-#endif
 }
 
 engine::Routine SettlementMenu::LeaveRoutine(bool toNext) {
@@ -450,11 +404,9 @@ void SettlementMenu::GoNext() {
             return;
         }
         game->CreateNewGame(false, 1);
-#ifdef GW_HAS_GAMEMENU
         // The in-level menu counts the new attempt's time from here.
         if (auto* menu = dynamic_cast<GameMenu*>(UIInfo::GameMenu().ViewInstance.Get()))
             menu->ResetPlayStartTime();
-#endif
         FlurryManager::LevelStart(game->CurrentPlayLevel());
         AudioManager::Instance()->PlayBGM_Game(true, MusicFadeTime);
     });
