@@ -3,6 +3,7 @@
 #include "content/Content.h"
 
 #include "content/GameViews.h"
+#include "content/GenderView.h"
 #include "content/HomeViews.h"
 #include "content/RoleScene.h"
 #include "content/SettlementView.h"
@@ -21,4 +22,5 @@ void Content::RegisterAll() {
     GameViews::Register();
     HomeViews::Register();
     SettlementView::Register();
+    GenderView::Register();
 }

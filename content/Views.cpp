@@ -495,22 +495,6 @@ GameObject* Views::GuidePop(GameObject* parent) {
     return r.rt->gameObject();
 }
 
-GameObject* Views::Gender(GameObject* parent) {
-    Root r = PopRoot(parent, "Gender");
-    RectTransform* card = Card(r, {620, 600});
-    Ribbon(card, "Who are you?", UiStyle::Green);
-    for (auto [name, label, color, x] : std::vector<std::tuple<const char*, const char*, Color, float>>{
-             {"BoyBtn", "Boy", UiStyle::Blue, -140}, {"GirlBtn", "Girl", UiStyle::Berry, 140}}) {
-        engine::Button* b = UiStyle::IconButton(card, "role", ButtonKind::Secondary, 240);
-        b->gameObject()->SetName(name);
-        b->gameObject()->GetComponent<engine::Image>()->color = color;
-        At(RT(b), {0.5f, 0.5f}, {x, 20});
-        LabelAt(card, "Caption", label, 40, UiStyle::Ink, {0.5f, 0.5f}, {x, -170})->font =
-            engine::Font::DefaultBold();
-    }
-    return r.rt->gameObject();
-}
-
 // ---- Registration.
 
 void Views::Register() {
@@ -525,7 +509,6 @@ void Views::Register() {
         {&UIInfo::Quit(), &Views::Quit},
         {&UIInfo::Rate(), &Views::Rate},
         {&UIInfo::GuidePop(), &Views::GuidePop},
-        {&UIInfo::Gender(), &Views::Gender},
     };
     for (const auto& [data, build] : table)
         engine::Templates::Register("UI/" + data->Path,

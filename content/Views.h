@@ -24,5 +24,4 @@ public:
     static engine::GameObject* Quit(engine::GameObject* parent);
     static engine::GameObject* Rate(engine::GameObject* parent);
     static engine::GameObject* GuidePop(engine::GameObject* parent);
-    static engine::GameObject* Gender(engine::GameObject* parent);
 };

@@ -46,7 +46,8 @@ void Autoplay::AddStandardRules() {
                  return PressTopViewButton("ThemeUnlockView", {"ContinueBtn", "CloseBtn"});
              }});
     AddRule({"lesson", [] { return PressTopViewButton("GuidePop", {"NextBtn"}); }});
-    AddRule({"gender", [] { return PressTopViewButton("Gender", {"BoyBtn", "ConfirmBtn"}); }});
+    // The gender menu: confirm once it offers to (after a pick, or the stored one), else pick the boy.
+    AddRule({"gender", [] { return PressTopViewButton("Gender", {"ConfirmBtn", "BoyBtn"}); }});
     AddRule({"prop offer", [] { return PressTopViewButton("GameProps", {"CloseBtn"}); }});
     AddRule({"options", [] { return PressTopViewButton("GameOption", {"CloseBtn", "ContinueBtn"}); }});
     // The way on from a won level, and from the home screen into the next level.

@@ -28,6 +28,7 @@
 #include "puzzle/PlayController.h"
 #include "puzzle/PlayerOperatorController.h"
 #include "ui/GameMenu.h"
+#include "ui/GenderMenu.h"
 #include "ui/UIInfo.h"
 #include "ui/UIManager.h"
 
@@ -136,14 +137,23 @@ void GameController::OnFakeLoadingFinish() {
 
 void GameController::StartFirstRunGuide() {
     // The tutorial's gender lesson leads to the gender menu and then to the level 1 lesson. Until the
-    // tutorial exists the gender menu opens by itself, so that the choice is still made on the first
-    // run; the level 1 lesson (GuideController) follows once it is built. Until the gender menu has
-    // its own screen nothing opens: a bare frame could never be closed.
-    if (!IsScreenBuilt(UIInfo::Gender())) {
-        engine::Log::Info("gender menu not built yet, first run goes on without it");
-        return;
-    }
-    UIManager::Instance()->ShowUIWithEnter(UIInfo::Gender(), {}, std::any(false));
+    // tutorial's pop-up exists the gender menu opens by itself (with its own backdrop), so the choice
+    // is still made on the first run; its close is where the lesson would go on.
+    UIManager::Instance()->ShowUIWithEnter(
+        UIInfo::Gender(),
+        [this](UI::BaseView* view, const std::any&) {
+            if (auto* menu = dynamic_cast<UI::GenderMenu*>(view))
+                menu->SetCloseCallBack([this] { OnFirstRunGenderClosed(); });
+        },
+        std::any(false), false);
+    if (!UIInfo::Gender().ViewInstance)
+        engine::Log::Warning("gender menu could not be opened, first run goes on without it");
+}
+
+void GameController::OnFirstRunGenderClosed() {
+    // The level 1 lesson (GuideController: AlreadyGuide, IsGuide, CurGuide Level1, InitGuideLevel1,
+    // GuideLevel1Click) starts here once it is built; the level itself is already on the table.
+    engine::Log::Info("first run: gender chosen, level 1 goes on");
 }
 
 // ---- setting up a level ----

@@ -90,6 +90,8 @@ private:
     bool OpenUnlockView(UIData& entry);
     void OpenSettlement();
     void StartFirstRunGuide();
+    // The first run's gender menu has closed with a gender confirmed.
+    void OnFirstRunGenderClosed();
 
     int currentPlayLevel_ = 0;
     bool currentPlayOldLevel_ = false;

@@ -24,12 +24,17 @@ int RunGame(const std::string& args, std::string& out) {
 
 class AnalyticsRunTest : public ::testing::Test {
 protected:
-    // Past the loading bars, level 1's answer (bottle 0 onto bottle 2), the results screen's next
-    // level button once it shows, and long enough for the next level to be laid out.
-    int SolveLevelOne(const std::string& extra, std::string& out) {
-        testsupport::WriteFile(
-            dir / "solve.txt",
-            "frames 200\ntap-bottle 0\nframes 5\ntap-bottle 2\nwait 10\ntap 440 295\nwait 3\n");
+    // The first run goes into level 1 and asks boy or girl (the boy, then confirm); later runs open
+    // the home screen, whose Play button leads into the level under the screen transition.
+    static constexpr const char* FirstRun = "frames 200\ntap 208 670\nframes 5\ntap 360 325\nframes 40\n";
+    static constexpr const char* LaterRun = "frames 200\ntap 360 425\nwait 3\n";
+
+    // Past the loading bars and the opening, level 1's answer (bottle 0 onto bottle 2), the results
+    // screen's next level button once it shows, and long enough for the next level to be laid out.
+    int SolveLevelOne(const std::string& extra, std::string& out, const char* opening = FirstRun) {
+        testsupport::WriteFile(dir / "solve.txt", std::string(opening) +
+                                                      "tap-bottle 0\nframes 5\ntap-bottle 2\nwait 10\n"
+                                                      "tap 440 295\nwait 3\n");
         return RunGame("--headless --no-render --seed 3 --set-pref Level=1 --data-dir '" +
                            dir.Path().string() + "' --script '" + (dir / "solve.txt").string() + "' " + extra,
                        out);
@@ -60,7 +65,7 @@ TEST_F(AnalyticsRunTest, APlayedLevelWritesTheSessionsEvents) {
 
     // A second session: the quality and the unchanged decor are not reported again.
     out.clear();
-    ASSERT_EQ(SolveLevelOne("", out), 0) << out;
+    ASSERT_EQ(SolveLevelOne("", out, LaterRun), 0) << out;
     auto all = Lines();
     ASSERT_EQ(all.size(), first.size() + 5) << out;
     EXPECT_EQ(std::vector(all.begin() + first.size(), all.end()),

@@ -2,9 +2,12 @@
 // and the screens in the way, and it gives up with a reason instead of hanging.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/GameScene.h"
 #include "engine/Store.h"
 #include "game/Autoplay.h"
+#include "meta/GenderController.h"
 #include "platform/DesktopHost.h"
 #include "platform/Platform.h"
 #include "progress/Game.h"
@@ -54,6 +57,18 @@ TEST_F(AutoplayTest, FromTheHomeScreenPlaysTwoLevelsAndStopsWithTheThirdSetUp) {
     EXPECT_EQ(engine::Store::GetInt("GamePoint", 0), 60);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "autoplay: home"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "autoplay: level 7 won (2/2)"), lines.end());
+}
+
+TEST_F(AutoplayTest, OnTheFirstRunItPicksAGenderConfirmsAndPlaysLevelOne) {
+    StartGame();
+    Frames(2);
+    game->OnFakeLoadingFinish();  // no bar in this scene: its end comes by hand
+    Autoplay autoplay = Make(1);
+    ASSERT_EQ(Run(autoplay, 60 * 60), Autoplay::Status::Done) << autoplay.Message();
+    EXPECT_TRUE(GenderController::HasSelectGender());
+    EXPECT_FALSE(UIInfo::Gender().ViewInstance);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "autoplay: gender"), 2) << "a pick, then the confirm";
+    EXPECT_EQ(LevelController::LevelNum(), 2);
 }
 
 TEST_F(AutoplayTest, AScreenItHasNoAnswerForEndsTheRunNamingIt) {

@@ -39,15 +39,9 @@ TEST_F(GameControllerTest, TheVeryFirstRunGoesStraightIntoLevelOneAndAsksForTheG
     EXPECT_EQ(CountSounds(SoundType::BGM_Menu, Kind::Loop), 0);
 
     EXPECT_FALSE(UIInfo::Gender().ViewInstance) << "not before the loading bar has finished";
-    engine::LogCapture log;
     game->OnFakeLoadingFinish();
     Frames(30);
-    // The gender menu opens once it is a screen of its own; its bare frame could never be closed.
-    if (GameController::IsScreenBuilt(UIInfo::Gender()))
-        EXPECT_TRUE(UIInfo::Gender().ViewInstance);
-    else
-        EXPECT_TRUE(!UIInfo::Gender().ViewInstance && log.Contains("gender menu not built yet"))
-            << log.Text();
+    EXPECT_TRUE(UIInfo::Gender().ViewInstance);
 }
 
 TEST_F(GameControllerTest, ALaterRunOpensTheHomeScreenWithTheMenuMusic) {
