@@ -305,44 +305,109 @@ void Canvas::BeginRun(const std::shared_ptr<Material>& base, const std::shared_p
     currentStencil_ = stencil;
 }
 
-std::pair<std::uint32_t, std::uint32_t> Canvas::Emit(Graphic& g, const StencilUse& stencil) {
-    const glm::mat4 m = CanvasMatrix(*g.transform());
-    // Screen pixels per local unit, for text that must rasterise at the size it shows.
-    const float localScale = std::max(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])));
-    g.BuildMesh(scratch_, ScaleFactor() * localScale);
-    if (scratch_.indices.empty()) return {0, 0};
+bool Canvas::BatchEntry::SameAs(const BatchEntry& o) const {
+    return graphic == o.graphic && version == o.version && matrix == o.matrix && stencil == o.stencil &&
+           clipped == o.clipped && repeats == o.repeats &&
+           (!clipped || (clip.min == o.clip.min && clip.size == o.clip.size));
+}
+
+void Canvas::Record(Graphic& g, const glm::mat4& matrix, const UiRect& rect, const StencilUse& stencil,
+                    int repeats) {
+    BatchEntry e;
+    e.graphic = &g;
+    e.matrix = matrix;
+    e.stencil = stencil;
+    e.clipped = currentClip.active;
+    if (e.clipped) e.clip = currentClip.rect;
+    e.repeats = repeats;
+    if (repeats >= 0) {
+        e.mesh = entries_[static_cast<std::size_t>(repeats)].mesh;
+    } else {
+        // Screen pixels per local unit, for text that must rasterise at the size it shows.
+        const float localScale =
+            std::max(glm::length(glm::vec3(matrix[0])), glm::length(glm::vec3(matrix[1])));
+        e.mesh = &g.CachedMesh(walkScale_ * localScale, rect);
+    }
+    e.version = g.GeometryVersion();
+    if (entryCount_ < entries_.size()) {
+        BatchEntry& old = entries_[entryCount_];
+        if (!old.SameAs(e)) entriesChanged_ = true;
+        old = e;
+    } else {
+        entriesChanged_ = true;
+        entries_.push_back(e);
+    }
+    ++entryCount_;
+}
+
+void Canvas::Emit(BatchEntry& e) {
+    e.first = e.count = 0;
+    Graphic& g = *e.graphic;
+    if (e.repeats >= 0) {
+        // A mask's shape going out: the same triangles again, no second build of the shape.
+        const BatchEntry& in = entries_[static_cast<std::size_t>(e.repeats)];
+        if (in.count == 0) return;
+        BeginRun(g.MaterialForRendering(), g.MainTexture(), e.stencil);
+        e.first = static_cast<std::uint32_t>(indices_.size());
+        for (std::uint32_t i = 0; i < in.count; ++i) indices_.push_back(indices_[in.first + i]);
+        e.count = in.count;
+        subMeshes_.back().count += in.count;
+        return;
+    }
+    if (e.mesh->indices.empty()) return;
+    scratch_.vertices.assign(e.mesh->vertices.begin(), e.mesh->vertices.end());
+    scratch_.indices.assign(e.mesh->indices.begin(), e.mesh->indices.end());
     glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     for (UiVertex& v : scratch_.vertices) {
-        const glm::vec4 p = m * glm::vec4(v.position, 1.f);
+        const glm::vec4 p = e.matrix * glm::vec4(v.position, 1.f);
         v.position = {p.x, p.y, 0.f};  // an overlay ignores depth
         lo = glm::min(lo, glm::vec2(p));
         hi = glm::max(hi, glm::vec2(p));
     }
-    if (currentClip.active) {
-        const glm::vec2 clo = currentClip.rect.min, chi = currentClip.rect.Max();
-        if (hi.x <= clo.x || hi.y <= clo.y || lo.x >= chi.x || lo.y >= chi.y) return {0, 0};  // outside
+    if (e.clipped) {
+        const glm::vec2 clo = e.clip.min, chi = e.clip.Max();
+        if (hi.x <= clo.x || hi.y <= clo.y || lo.x >= chi.x || lo.y >= chi.y) return;  // outside
         if (lo.x < clo.x || lo.y < clo.y || hi.x > chi.x || hi.y > chi.y) {
             static UiMesh clipped;
-            ClipToRect(scratch_, currentClip.rect, clipped);
+            ClipToRect(scratch_, e.clip, clipped);
             std::swap(scratch_, clipped);
-            if (scratch_.indices.empty()) return {0, 0};
+            if (scratch_.indices.empty()) return;
         }
     }
 
-    BeginRun(g.MaterialForRendering(), g.MainTexture(), stencil);
-    const auto firstIndex = static_cast<std::uint32_t>(indices_.size());
-    const auto first = static_cast<std::uint32_t>(positions_.size());
+    BeginRun(g.MaterialForRendering(), g.MainTexture(), e.stencil);
+    e.first = static_cast<std::uint32_t>(indices_.size());
+    const auto base = static_cast<std::uint32_t>(positions_.size());
     for (const UiVertex& v : scratch_.vertices) {
         positions_.push_back(v.position);
         uvs_.push_back(v.uv);
         colors_.push_back(v.color);
     }
-    for (std::uint32_t i : scratch_.indices) indices_.push_back(first + i);
-    subMeshes_.back().count += static_cast<std::uint32_t>(scratch_.indices.size());
-    return {firstIndex, static_cast<std::uint32_t>(scratch_.indices.size())};
+    for (std::uint32_t i : scratch_.indices) indices_.push_back(base + i);
+    e.count = static_cast<std::uint32_t>(scratch_.indices.size());
+    subMeshes_.back().count += e.count;
 }
 
-void Canvas::Collect(GameObject* go) {
+namespace {
+// rt's rect from its parent's (null when the parent has none), as RectTransform::Rect lays it out.
+UiRect RectIn(const RectTransform& rt, const UiRect* parent) {
+    const glm::vec2 parentSize = parent ? parent->size : glm::vec2(0.f);
+    const glm::vec2 size = parentSize * (rt.anchorMax - rt.anchorMin) + rt.sizeDelta;
+    return {-rt.pivot * size, size};
+}
+
+// rt's laid-out local matrix from its parent's rect, as RectTransform::LayoutLocalMatrix makes it;
+// handed down the walk, so no transform climbs to the root for its place.
+glm::mat4 LayoutMatrixIn(const RectTransform& rt, const UiRect* parent) {
+    const UiRect p = parent ? *parent : UiRect{};
+    const glm::vec2 ref = p.min + p.size * (rt.anchorMin + (rt.anchorMax - rt.anchorMin) * rt.pivot);
+    const glm::vec2 at = ref + rt.anchoredPosition;
+    return glm::translate(glm::mat4(1.f), glm::vec3(at, rt.LocalPosition().z)) *
+           glm::mat4_cast(rt.LocalRotation()) * glm::scale(glm::mat4(1.f), rt.LocalScale());
+}
+}  // namespace
+
+void Canvas::Collect(GameObject* go, const glm::mat4& matrix, const UiRect* rect) {
     if (!go->ActiveSelf()) return;
     if (go != gameObject())
         if (auto* c = go->GetComponent<Canvas>(); c && c->Enabled() && c->overrideSorting) return;
@@ -353,14 +418,17 @@ void Canvas::Collect(GameObject* go) {
             currentClip = {true, outer.active ? Intersect(r, outer.rect) : r};  // nested: the overlap
         }
     }
+    const UiRect ownRect = rect ? *rect : UiRect{};
     // A stencil mask draws its shape into the stencil first (one step deeper than where it sits),
     // and takes it back out after its last child.
     const Mask* mask = StencilMaskOn(go);
     Graphic* shape = mask ? mask->MaskGraphic() : nullptr;
-    std::pair<std::uint32_t, std::uint32_t> shapeIndices{0, 0};
+    int shapeEntry = -1;
     if (shape) {
-        shapeIndices = Emit(*shape, {maskDepth_, CompareFunction::Equal, StencilOp::IncrementSaturate,
-                                     mask->showMaskGraphic ? 15 : 0, true});
+        shapeEntry = static_cast<int>(entryCount_);
+        Record(*shape, matrix, ownRect,
+               {maskDepth_, CompareFunction::Equal, StencilOp::IncrementSaturate,
+                mask->showMaskGraphic ? 15 : 0, true});
         ++maskDepth_;
         ++walk_;
     }
@@ -371,29 +439,60 @@ void Canvas::Collect(GameObject* go) {
         Component* comp = c.get();
         if (comp == shape || !comp->Enabled() || comp->IsDestroyRequested()) continue;
         if (auto* g = dynamic_cast<Graphic*>(comp)) {
-            Emit(*g, g->MaterialForRendering()->HasProperty(kStencilCompId) ? StencilUse{} : inside);
+            Record(*g, matrix, ownRect,
+                   g->MaterialForRendering()->HasProperty(kStencilCompId) ? StencilUse{} : inside);
             ++walk_;
         } else if (auto* r = dynamic_cast<RenderComponent*>(comp); r && !dynamic_cast<Canvas*>(r)) {
             worldRenderers_.push_back({r, walk_++});
         }
     }
-    for (Transform* child : go->transform()->Children()) Collect(child->gameObject());
+    for (Transform* child : go->transform()->Children()) {
+        if (auto* rt = dynamic_cast<RectTransform*>(child)) {
+            const UiRect childRect = RectIn(*rt, rect);
+            Collect(child->gameObject(), matrix * LayoutMatrixIn(*rt, rect), &childRect);
+        } else {
+            Collect(child->gameObject(), matrix * child->LocalMatrix(), nullptr);
+        }
+    }
     if (shape) {
         --maskDepth_;
-        if (shapeIndices.second > 0) {
-            // The same triangles again: no second build of the shape.
-            BeginRun(shape->MaterialForRendering(), shape->MainTexture(),
-                     {maskDepth_ + 1, CompareFunction::Equal, StencilOp::DecrementSaturate, 0, true});
-            for (std::uint32_t i = 0; i < shapeIndices.second; ++i)
-                indices_.push_back(indices_[shapeIndices.first + i]);
-            subMeshes_.back().count += shapeIndices.second;
-        }
+        Record(*shape, matrix, ownRect,
+               {maskDepth_ + 1, CompareFunction::Equal, StencilOp::DecrementSaturate, 0, true}, shapeEntry);
     }
     currentClip = outer;
 }
 
 void Canvas::Rebuild() {
     if (IsRootCanvas()) DriveRootRect();
+    maskDepth_ = 0;
+    walk_ = 0;
+    worldRenderers_.clear();
+    entryCount_ = 0;
+    entriesChanged_ = !built_;
+    walkScale_ = ScaleFactor();
+    currentClip = {};
+    // A nested canvas drawing itself still sits inside the masks above it.
+    for (GameObject* go = gameObject()->Parent(); go; go = go->Parent())
+        if (const RectMask* mask = MaskOn(go)) {
+            UiRect r;
+            if (mask->ClipRectIn(*this, r))
+                currentClip = {true, currentClip.active ? Intersect(r, currentClip.rect) : r};
+        }
+    if (gameObject()->ActiveInHierarchy()) {
+        const Transform* t = transform();
+        const auto* rt = dynamic_cast<const RectTransform*>(t);
+        const UiRect rect = rt ? rt->Rect() : UiRect{};
+        Collect(gameObject(), CanvasMatrix(*t), rt ? &rect : nullptr);
+    }
+    currentClip = {};
+    if (entryCount_ != entries_.size()) entriesChanged_ = true;
+    entries_.resize(entryCount_);
+    if (entriesChanged_) BuildBatch();
+}
+
+void Canvas::BuildBatch() {
+    ++batchBuilds_;
+    built_ = true;
     positions_.clear();
     uvs_.clear();
     colors_.clear();
@@ -403,19 +502,7 @@ void Canvas::Rebuild() {
     currentBase_ = nullptr;
     currentTexture_ = nullptr;
     currentStencil_ = {};
-    maskDepth_ = 0;
-    walk_ = 0;
-    worldRenderers_.clear();
-    currentClip = {};
-    // A nested canvas drawing itself still sits inside the masks above it.
-    for (GameObject* go = gameObject()->Parent(); go; go = go->Parent())
-        if (const RectMask* mask = MaskOn(go)) {
-            UiRect r;
-            if (mask->ClipRectIn(*this, r))
-                currentClip = {true, currentClip.active ? Intersect(r, currentClip.rect) : r};
-        }
-    if (gameObject()->ActiveInHierarchy()) Collect(gameObject());
-    currentClip = {};
+    for (BatchEntry& e : entries_) Emit(e);
     mesh_.Clear();
     mesh_.SetVertices(positions_);
     mesh_.SetUVs(uvs_);

@@ -67,8 +67,12 @@ public:
     Graphic* RaycastCanvasPoint(glm::vec2 canvasPoint) const;
     // Across every canvas with a raycaster: the highest sorting order first, then the last drawn.
     static PointerEvents::Hit Raycast(glm::vec2 screenPoint);
-    // Rebuilds the batch now (the renderer does it for each frame it draws).
+    // Brings the batch up to date now (the renderer does it for each frame it draws): the hierarchy
+    // below is walked and compared with the last build, and the batch is built again only when a
+    // graphic, its place, its masks or the order changed; only changed graphics build geometry.
     void Rebuild();
+    // How many times the batch was built again (tests and benchmarks read it).
+    unsigned BatchBuilds() const { return batchBuilds_; }
     const Mesh& BatchMesh() const { return mesh_; }
     // Order among canvases with equal sorting order: the one made later draws on top.
     unsigned Serial() const { return serial_; }
@@ -113,11 +117,30 @@ private:
         int layer, order, tie, walk;
         RenderComponent* renderer;  // null: the batch
     };
+    // One graphic of the batch as the walk found it; the batch is built again when any differs.
+    struct BatchEntry {
+        Graphic* graphic = nullptr;
+        std::uint64_t version = 0;  // the graphic's geometry version
+        glm::mat4 matrix{1.f};      // local space to canvas space
+        StencilUse stencil;
+        bool clipped = false;
+        UiRect clip;
+        int repeats = -1;  // a mask's shape going out: the entry whose triangles it draws again
+        // Set while building, not compared.
+        const UiMesh* mesh = nullptr;
+        std::uint32_t first = 0, count = 0;  // what it added to the indices
+        bool SameAs(const BatchEntry& o) const;
+    };
     void DriveRootRect();
     void SyncCamera();
-    void Collect(GameObject* go);
-    // Appends g's geometry; the first index and the count of what it added (0 when nothing).
-    std::pair<std::uint32_t, std::uint32_t> Emit(Graphic& g, const StencilUse& stencil);
+    // Walks go and below: records the batch's entries (noting any change) and the world renderers.
+    // matrix and rect: go's own, laid out in canvas space (rect null when go has no rectangle).
+    void Collect(GameObject* go, const glm::mat4& matrix, const UiRect* rect);
+    void Record(Graphic& g, const glm::mat4& matrix, const UiRect& rect, const StencilUse& stencil,
+                int repeats = -1);
+    void BuildBatch();
+    // Appends the entry's geometry, setting what it added (nothing when clipped away or empty).
+    void Emit(BatchEntry& e);
     void BeginRun(const std::shared_ptr<Material>& base, const std::shared_ptr<Texture>& texture,
                   const StencilUse& stencil);
     const std::shared_ptr<Material>& RunMaterial(const std::shared_ptr<Material>& base,
@@ -142,6 +165,12 @@ private:
     StencilUse currentStencil_;
     int maskDepth_ = 0;  // stencil masks around the graphics being collected
     int walk_ = 0;
+    float walkScale_ = 1.f;  // the scale factor, once per walk
+    std::vector<BatchEntry> entries_;
+    std::size_t entryCount_ = 0;  // entries recorded by the walk under way
+    bool entriesChanged_ = false;
+    bool built_ = false;
+    unsigned batchBuilds_ = 0;
     std::vector<WorldEntry> worldRenderers_;
     std::vector<DrawEntry> drawOrder_;
 };

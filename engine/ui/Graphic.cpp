@@ -1,5 +1,8 @@
-// Graphic: colour, material, hit testing, and the build of its geometry.
+// Graphic: colour, material, hit testing, and the build of its geometry, kept until what it is made
+// from changes.
 #include "engine/ui/Graphic.h"
+
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/render/Material.h"
@@ -8,6 +11,26 @@
 #include "engine/ui/Canvas.h"
 
 namespace engine {
+namespace {
+std::uint64_t NextGeometryVersion() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
+template <class T>
+bool SameOwner(const std::weak_ptr<T>& a, const std::shared_ptr<T>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+bool SameGeometry(const UiMesh& a, const UiMesh& b) {
+    static_assert(sizeof(UiVertex) == sizeof(glm::vec3) + sizeof(glm::vec2) + sizeof(Color), "no padding");
+    return a.vertices.size() == b.vertices.size() && a.indices.size() == b.indices.size() &&
+           (a.vertices.empty() ||
+            std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(UiVertex)) == 0) &&
+           (a.indices.empty() ||
+            std::memcmp(a.indices.data(), b.indices.data(), a.indices.size() * sizeof(std::uint32_t)) == 0);
+}
+}  // namespace
 
 void UiMesh::AddQuad(const UiVertex& bl, const UiVertex& tl, const UiVertex& tr, const UiVertex& br) {
     const auto base = static_cast<std::uint32_t>(vertices.size());
@@ -59,6 +82,59 @@ void Graphic::BuildMesh(UiMesh& mesh, float pixelScale) {
     for (const auto& c : gameObject()->Components())
         if (auto* effect = dynamic_cast<MeshEffect*>(c.get()); effect && effect->IsActiveAndEnabled())
             effect->ModifyMesh(mesh);
+}
+
+bool Graphic::WriteGeometryKey(GeometryKey&) const {
+    return false;
+}
+
+bool MeshEffect::WriteGeometryKey(GeometryKey&) const {
+    return false;
+}
+
+bool Graphic::WriteFullKey(GeometryKey& key, float pixelScale, const UiRect& rect) const {
+    key.Clear();
+    key.Add(FinalColor());
+    key.Add(rect);
+    key.Add(pixelScale);
+    if (!WriteGeometryKey(key)) return false;
+    for (const auto& c : gameObject()->Components())
+        if (auto* effect = dynamic_cast<MeshEffect*>(c.get()); effect && effect->IsActiveAndEnabled()) {
+            key.Add(static_cast<const void*>(effect));  // which effects run, and in which order
+            if (!effect->WriteGeometryKey(key)) return false;
+        }
+    return true;
+}
+
+const UiMesh& Graphic::CachedMesh(float pixelScale, const UiRect& rect) {
+    // Shared scratch: canvases batch one graphic at a time on the main thread.
+    static GeometryKey key;
+    static UiMesh built;
+    const bool keyed = WriteFullKey(key, pixelScale, rect);
+    if (hasCache_ && keyed && key == key_ && SameOwner(keyMaterial_, MaterialForRendering()) &&
+        SameOwner(keyTexture_, MainTexture()))
+        return cached_;
+    bool changed = true;
+    if (keyed) {
+        BuildMesh(cached_, pixelScale);
+    } else {
+        // No key to go by: build, and let the geometry itself say whether anything changed.
+        BuildMesh(built, pixelScale);
+        changed = !hasCache_ || !SameGeometry(built, cached_) ||
+                  !SameOwner(keyMaterial_, MaterialForRendering()) || !SameOwner(keyTexture_, MainTexture());
+        if (changed) {
+            cached_.vertices.assign(built.vertices.begin(), built.vertices.end());
+            cached_.indices.assign(built.indices.begin(), built.indices.end());
+        }
+    }
+    ++geometryBuilds_;
+    if (!changed) return cached_;
+    key_ = key;
+    keyMaterial_ = MaterialForRendering();
+    keyTexture_ = MainTexture();
+    hasCache_ = true;
+    geometryVersion_ = NextGeometryVersion();
+    return cached_;
 }
 
 const std::shared_ptr<Material>& Graphic::DefaultMaterial() {

@@ -1,10 +1,15 @@
 // The base of everything a canvas draws: a colour, a material, whether taps hit it, and the
-// geometry it builds in its own rect's local space each frame. Mesh effects (shadow, outline) on the
-// same object rework that geometry before the canvas batches it.
+// geometry it builds in its own rect's local space. Mesh effects (shadow, outline) on the same object
+// rework that geometry before the canvas batches it. The canvas keeps each graphic's last geometry
+// and builds it again only when a value it is made from changed (see GeometryKey).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -35,6 +40,32 @@ struct UiMesh {
     void AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
 };
 
+// Every value a graphic's geometry is made from, written out in a row of bytes: equal rows mean
+// equal geometry. Its storage is kept, so comparing a steady graphic allocates nothing.
+class GeometryKey {
+public:
+    template <class T>
+    void Add(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        const auto* p = reinterpret_cast<const std::byte*>(&value);
+        bytes_.insert(bytes_.end(), p, p + sizeof(T));
+    }
+    void Add(std::string_view text) {
+        Add(text.size());
+        const auto* p = reinterpret_cast<const std::byte*>(text.data());
+        bytes_.insert(bytes_.end(), p, p + text.size());
+    }
+    void Clear() { bytes_.clear(); }
+    bool operator==(const GeometryKey& o) const {
+        return bytes_.size() == o.bytes_.size() &&
+               (bytes_.empty() || std::memcmp(bytes_.data(), o.bytes_.data(), bytes_.size()) == 0);
+    }
+    void swap(GeometryKey& o) noexcept { bytes_.swap(o.bytes_); }
+
+private:
+    std::vector<std::byte> bytes_;
+};
+
 class Graphic : public Component {
 public:
     Color color = Color::White();
@@ -57,6 +88,15 @@ public:
     // Geometry in local space, then every mesh effect of the object. pixelScale: screen pixels per
     // local unit (text rasterises at that size).
     void BuildMesh(UiMesh& mesh, float pixelScale);
+    // The geometry the canvas batches: BuildMesh's, kept from the last call and built again only when
+    // its key (or, for a graphic that cannot write one, the geometry itself) changed. rect: the
+    // graphic's own rect as the canvas laid it out. Bumps GeometryVersion on a change.
+    const UiMesh& CachedMesh(float pixelScale, const UiRect& rect);
+    // Changes whenever CachedMesh's geometry, material or texture did; unique across graphics, so
+    // a graphic made where a destroyed one lived never reads as that one.
+    std::uint64_t GeometryVersion() const { return geometryVersion_; }
+    // How many times CachedMesh built the geometry (tests read it).
+    unsigned GeometryBuilds() const { return geometryBuilds_; }
 
     // "UI/Default": vertex colour times texture, alpha blended, no depth. With "_ClipClearTexels" 1
     // (the canvas sets it on a mask's shape) texels of alpha below 0.01 are not drawn at all, nor
@@ -65,12 +105,30 @@ public:
 
 protected:
     virtual void PopulateMesh(UiMesh& mesh, float pixelScale) = 0;
+    // Writes every value PopulateMesh reads beyond the colour, rect and pixel scale; false when the
+    // graphic cannot tell (the default, and any subclass that does not say), so its geometry is
+    // built every time and compared instead. A subclass with values of its own must override it.
+    virtual bool WriteGeometryKey(GeometryKey& key) const;
+
+private:
+    bool WriteFullKey(GeometryKey& key, float pixelScale, const UiRect& rect) const;
+
+    UiMesh cached_;
+    GeometryKey key_;
+    bool hasCache_ = false;
+    std::weak_ptr<Material> keyMaterial_;  // weak: a freed material's address may come back as another
+    std::weak_ptr<Texture> keyTexture_;
+    std::uint64_t geometryVersion_ = 0;
+    unsigned geometryBuilds_ = 0;
 };
 
 // Reworks a graphic's geometry after it is built (Shadow, Outline).
 class MeshEffect : public Component {
 public:
     virtual void ModifyMesh(UiMesh& mesh) = 0;
+    // Writes every value ModifyMesh reads; false (the default) when the effect cannot tell, so the
+    // graphic's geometry is built every time and compared instead.
+    virtual bool WriteGeometryKey(GeometryKey& key) const;
 };
 
 }  // namespace engine

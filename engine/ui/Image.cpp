@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/render/Texture.h"
 
@@ -39,6 +40,30 @@ UiRect Image::DrawRect() const {
     r.min += (r.size - size) * pivot;
     r.size = size;
     return r;
+}
+
+bool Image::WriteGeometryKey(GeometryKey& key) const {
+    if (typeid(*this) != typeid(Image)) return false;
+    WriteImageKey(key);
+    return true;
+}
+
+void Image::WriteImageKey(GeometryKey& key) const {
+    key.Add(type);
+    key.Add(fillMethod);
+    key.Add(fillAmount);
+    key.Add(fillClockwise);
+    key.Add(fillFromEnd);
+    key.Add(preserveAspect);
+    key.Add(pixelsPerUnit);
+    if (const RectTransform* rt = rectTransform()) key.Add(rt->pivot);
+    key.Add(sprite != nullptr);
+    if (!sprite) return;
+    // By value: a sprite edited in place, or a new one where a freed one lived, reads as changed.
+    key.Add(sprite->rect);
+    key.Add(sprite->border);
+    const Texture2D* t = sprite->texture.get();
+    key.Add(t ? glm::ivec2(t->Width(), t->Height()) : glm::ivec2(-1));
 }
 
 void Image::PopulateMesh(UiMesh& mesh, float /*pixelScale*/) {
@@ -137,6 +162,12 @@ void Image::Filled(UiMesh& mesh, const UiRect& r, glm::vec4 uv) const {
 std::shared_ptr<Texture> RawImage::MainTexture() const {
     if (texture) return texture;
     return Texture2D::White();
+}
+
+bool RawImage::WriteGeometryKey(GeometryKey& key) const {
+    if (typeid(*this) != typeid(RawImage)) return false;
+    key.Add(uvRect);
+    return true;
 }
 
 void RawImage::PopulateMesh(UiMesh& mesh, float /*pixelScale*/) {

@@ -29,6 +29,10 @@ public:
 
 protected:
     void PopulateMesh(UiMesh& mesh, float pixelScale) override;
+    // Only for an Image itself: a subclass draws from values of its own (it may call WriteImageKey).
+    bool WriteGeometryKey(GeometryKey& key) const override;
+    // The image's own values and its sprite's.
+    void WriteImageKey(GeometryKey& key) const;
 
 private:
     void Simple(UiMesh& mesh, const UiRect& r, glm::vec4 uv) const;
@@ -46,6 +50,7 @@ public:
 
 protected:
     void PopulateMesh(UiMesh& mesh, float pixelScale) override;
+    bool WriteGeometryKey(GeometryKey& key) const override;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/Log.h"
 #include "engine/render/Texture.h"
@@ -20,12 +21,30 @@ std::shared_ptr<Texture> Text::MainTexture() const {
     return Texture2D::White();
 }
 
+namespace {
+int PixelSizeOf(float fontSize, float pixelScale) {
+    return std::clamp(static_cast<int>(std::lround(fontSize * pixelScale)), 1, 512);
+}
+}  // namespace
+
+bool Text::WriteGeometryKey(GeometryKey& key) const {
+    if (typeid(*this) != typeid(Text)) return false;
+    key.Add(std::string_view(text));
+    // The font is held here (or is the default, held for good): its address cannot come back as another.
+    key.Add(static_cast<const void*>(font ? font.get() : nullptr));
+    key.Add(fontSize);
+    key.Add(alignment);
+    key.Add(wrap);
+    key.Add(lineSpacing);
+    return true;
+}
+
 void Text::PopulateMesh(UiMesh& mesh, float pixelScale) {
     Font* f = font ? font.get() : Font::Default().get();
     if (!f || text.empty() || fontSize <= 0) return;
     const RectTransform* rt = rectTransform();
     const UiRect rect = rt ? rt->Rect() : UiRect{};
-    const int pixelSize = std::clamp(static_cast<int>(std::lround(fontSize * pixelScale)), 1, 512);
+    const int pixelSize = PixelSizeOf(fontSize, pixelScale);
     FontAtlas& atlas = f->AtlasFor(pixelSize);
     lastAtlas_ = &atlas;
     TextLayoutSettings s;
@@ -34,7 +53,21 @@ void Text::PopulateMesh(UiMesh& mesh, float pixelScale) {
     s.lineSpacing = lineSpacing;
     // The atlas's pixel size is rounded; lay out with its own pixels-per-unit so glyphs map 1:1.
     s.pixelScale = static_cast<float>(pixelSize) / fontSize;
-    LayoutText(text, atlas, rect, s, layout_);
+    // Laid out again only when what the layout reads changed: a colour alone keeps it.
+    static GeometryKey key;
+    key.Clear();
+    key.Add(std::string_view(text));
+    key.Add(static_cast<const void*>(&atlas));
+    key.Add(rect);
+    key.Add(s.alignment);
+    key.Add(s.wrap);
+    key.Add(s.lineSpacing);
+    key.Add(s.pixelScale);
+    if (layouts_ == 0 || !(key == layoutKey_)) {
+        LayoutText(text, atlas, rect, s, layout_);
+        layoutKey_ = key;
+        ++layouts_;
+    }
     const Color c = FinalColor();
     for (const PlacedGlyph& g : layout_.glyphs)
         mesh.AddQuad({glm::vec3(g.min, 0), {g.uv.x, g.uv.y}, c},
@@ -58,6 +91,16 @@ void Shadow::AddCopy(UiMesh& mesh, std::size_t v, std::size_t i, glm::vec2 d) {
     for (auto& idx : mesh.indices) idx += static_cast<std::uint32_t>(v);
     mesh.vertices.insert(mesh.vertices.begin(), copy_.vertices.begin(), copy_.vertices.end());
     mesh.indices.insert(mesh.indices.begin(), copy_.indices.begin(), copy_.indices.end());
+}
+
+bool Shadow::WriteGeometryKey(GeometryKey& key) const {
+    const bool outline = typeid(*this) == typeid(Outline);
+    if (!outline && typeid(*this) != typeid(Shadow)) return false;
+    key.Add(outline);
+    key.Add(effectColor);
+    key.Add(effectDistance);
+    key.Add(useGraphicAlpha);
+    return true;
 }
 
 void Shadow::ModifyMesh(UiMesh& mesh) {

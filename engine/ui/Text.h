@@ -28,13 +28,20 @@ public:
     // The atlas of the last build (null before the first); its pixel size is what was rasterised.
     FontAtlas* LastAtlas() const { return lastAtlas_; }
     const TextLayoutResult& LastLayout() const { return layout_; }
+    // How many times the text was laid out; a new colour or place alone lays nothing out (tests
+    // read it).
+    unsigned Layouts() const { return layouts_; }
 
 protected:
     void PopulateMesh(UiMesh& mesh, float pixelScale) override;
+    // Only for a Text itself; the layout is kept with the geometry until one of these changes.
+    bool WriteGeometryKey(GeometryKey& key) const override;
 
 private:
     FontAtlas* lastAtlas_ = nullptr;
     TextLayoutResult layout_;
+    GeometryKey layoutKey_;  // what layout_ was laid out from
+    unsigned layouts_ = 0;
 };
 
 // Copies the geometry under itself, offset and in its own colour (a drop shadow).
@@ -45,6 +52,8 @@ public:
     bool useGraphicAlpha = true;          // the copy's alpha is multiplied by the graphic's
 
     void ModifyMesh(UiMesh& mesh) override;
+    // For a Shadow or an Outline itself.
+    bool WriteGeometryKey(GeometryKey& key) const override;
 
 protected:
     // Adds, beneath everything, a copy offset by d of the original: the last v vertices and i indices.

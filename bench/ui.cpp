@@ -1,0 +1,152 @@
+// What the interface costs a frame on the real game scene, headless with the null renderer: the home
+// screen, then a level under the in-level menu, each measured quiet (nothing moving) and while an
+// animation runs (the home tabs' page slides; the options pop-up opening and closing). Prints the mean
+// and worst CPU time of a frame and heap allocations per frame, once warm.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "bench/support/AllocationCounter.h"
+#include "content/GameScene.h"
+#include "engine/FixedStep.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Store.h"
+#include "engine/World.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "game/GameController.h"
+#include "ui/GameMenu.h"
+#include "ui/HomePanel.h"
+#include "ui/MainMenu.h"
+#include "ui/UIInfo.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+struct Figures {
+    double meanMs = 0, maxMs = 0;
+    double allocationsPerFrame = 0;
+    double batchBuildsPerFrame = 0;  // canvases whose batch was built again, summed over canvases
+    int framesWithAllocations = 0, frames = 0;
+};
+
+// Runs frames, calling before(i) ahead of frame i (where the animation is poked), and measures them.
+Figures Measure(int frames, const std::function<void(int)>& before = {}) {
+    const engine::FixedStep step;
+    Figures f;
+    long long allocations = 0, builds = 0;
+    double sum = 0;
+    auto batchBuilds = [] {
+        long long n = 0;
+        engine::GameObject::ForEachObjectOfType<engine::Canvas>(
+            [&](engine::Canvas* c) { n += c->BatchBuilds(); });
+        return n;
+    };
+    for (int i = 0; i < frames; ++i) {
+        if (before) before(i);
+        const long long b0 = batchBuilds();
+        const long long a0 = AllocationCount();
+        const auto t0 = std::chrono::steady_clock::now();
+        engine::World::Get().Frame(step.Step());
+        const auto t1 = std::chrono::steady_clock::now();
+        const long long a = AllocationCount() - a0;
+        const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        sum += ms;
+        f.maxMs = std::max(f.maxMs, ms);
+        allocations += a;
+        f.framesWithAllocations += a > 0;
+        builds += batchBuilds() - b0;
+    }
+    f.frames = frames;
+    f.meanMs = sum / frames;
+    f.allocationsPerFrame = static_cast<double>(allocations) / frames;
+    f.batchBuildsPerFrame = static_cast<double>(builds) / frames;
+    return f;
+}
+
+void Print(const char* what, const Figures& f) {
+    std::printf(
+        "%-44s mean %.3f ms, max %.3f ms, allocations %.2f a frame (%d of %d frames allocate), "
+        "canvas batches built %.2f a frame\n",
+        what, f.meanMs, f.maxMs, f.allocationsPerFrame, f.framesWithAllocations, f.frames,
+        f.batchBuildsPerFrame);
+}
+
+// The home screen's tabs in turn, one every 30 frames: each slides a page in and tweens the tab bar.
+void PokeHomeTabs(int frame) {
+    auto* home = dynamic_cast<UI::HomePanel*>(UIInfo::HomePanel().ViewInstance.Get());
+    if (!home || frame % 30) return;
+    switch (frame / 30 % 4) {
+        case 0:
+            home->OnShopBtnClick();
+            break;
+        case 2:
+            home->OnRoleBtnClick();
+            break;
+        default:
+            home->OnHomeBtnClick();
+            break;
+    }
+}
+
+// The options pop-up opens with its enter animation, and after 40 frames closes with its exit.
+void PokeOptions(int frame) {
+    UIManager* ui = UIManager::RecordedInstance();
+    if (!ui) return;
+    if (frame % 80 == 0) {
+        if (auto* menu = dynamic_cast<UI::GameMenu*>(UIInfo::GameMenu().ViewInstance.Get()))
+            menu->OnGameOptionButtonClick();
+    } else if (frame % 80 == 40 && UIInfo::GameOption().ViewInstance) {
+        ui->CloseUI(UIInfo::GameOption());
+    }
+}
+}  // namespace
+
+int main() {
+    engine::Log::SetEnabled(false);
+    engine::Random::Seed(5);
+    engine::World::Get().SetRenderHook([] { engine::Renderer::RenderFrame(); });  // null backend
+    // A player who has been here before: the game opens on the home screen.
+    engine::Store::SetInt("HasSelectGender", 1);
+    engine::Store::SetInt("IsFirstPlay", 0);
+    engine::Store::SetInt("RetractUnlock", 1);
+    engine::Store::SetInt("ShuffleUnlock", 1);
+    GameController* game = GameScene::BuildGame();
+    game->OnFakeLoadingFinish();
+    const engine::FixedStep step;
+    step.Frames(2);
+    if (!UIInfo::HomePanel().ViewInstance) {
+        std::printf("the home screen did not open\n");
+        return 1;
+    }
+
+    std::printf("interface cost per frame, null renderer, after warm-up\n");
+    step.Frames(240);            // enter animations end, caches fill
+    Measure(240, PokeHomeTabs);  // warm-up of the tab animations
+    Print("home screen, quiet:", Measure(300));
+    Print("home screen, tabs sliding:", Measure(240, PokeHomeTabs));
+
+    auto* main = dynamic_cast<UI::MainMenu*>(UIInfo::MainMenu().ViewInstance.Get());
+    if (!main) {
+        std::printf("the main page is not open\n");
+        return 1;
+    }
+    main->OnStartBtnClick();
+    step.Frames(240);
+    if (!UIInfo::GameMenu().ViewInstance) {
+        std::printf("the in-level menu did not open\n");
+        return 1;
+    }
+    Measure(160, PokeOptions);  // warm-up
+    step.Frames(120);
+    Print("level with the in-level menu, quiet:", Measure(300));
+    Print("level, options pop-up opening and closing:", Measure(240, PokeOptions));
+
+    GameScene::TearDown();
+    engine::World::Get().Clear();
+    return 0;
+}
