@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/Icons.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Templates.h"
@@ -117,6 +118,8 @@ engine::ParticleSystem* AddParticles(const char* name, GameObject* parent,
     auto* ps = go->AddComponent<engine::ParticleSystem>();
     ps->main.looping = false;
     ps->main.playOnAwake = false;
+    // It woke playing with the stock settings before these: a burst would fire at the first hand-out.
+    ps->Stop(true, false);
     auto* renderer = go->AddComponent<engine::ParticleRenderer>();
     renderer->SetSharedMaterial(std::move(mat));
     return ps;
@@ -181,10 +184,13 @@ GameObject* BuildCashFX(GameObject* parent) {
     ps->main.startLifetime = engine::MinMaxFloat::Constant(4);  // outlives any flight: coins end on arrival
     ps->main.startSize = engine::MinMaxFloat::Between(0.3f, 0.38f);
     ps->main.startColor = engine::MinMaxColor::Constant(Color::White());
+    ps->main.startRotation = engine::MinMaxFloat::Between(0, 360);  // each coin's shine catches elsewhere
     ps->main.maxParticles = 48;
-    ps->emission.rateOverTime = 14;
+    ps->emission.rateOverTime = 18;
+    ps->emission.bursts = {{0.f, 3}};         // a handful leaves at once, then the stream follows
     ps->shape.type = engine::ShapeType::Box;  // a short line across the path: coins fly side by side
-    ps->shape.boxSize = {0, 0.6f, 0};
+    ps->shape.boxSize = {0, 0.75f, 0};
+    ps->shape.rotation = {0, 90, 0};  // along +x of the layer; the flight turns it about x to its target
     ps->sizeOverLifetime.size = engine::Curve::Linear(0, 1.15f, 1, 0.6f);  // the settlement's shrink
     auto* fx = root->AddComponent<CashFX>();
     fx->LifeTime = 2;
@@ -193,42 +199,59 @@ GameObject* BuildCashFX(GameObject* parent) {
 }
 
 GameObject* BuildPropUnlockFX(GameObject* parent) {
-    GameObject* root = RectObject("PropUnlockFX", parent, {96, 96});
+    GameObject* root = RectObject("PropUnlockFX", parent, {112, 112});
 
+    // A comet's tail of warm sparks left where the badge has been, under the badge.
     engine::ParticleSystem* trail = AddParticles("TrailPs", root, GlowMaterial());
+    trail->GetComponent<engine::ParticleRenderer>()->sortingOrder = UiEffects::SortingOrder - 1;
     trail->main.looping = true;
     trail->main.duration = 1;
     trail->main.simulationSpace = engine::SimulationSpace::World;  // left behind as the icon moves
-    trail->main.startLifetime = engine::MinMaxFloat::Between(0.3f, 0.5f);
-    trail->main.startSpeed = engine::MinMaxFloat::Constant(0);
-    trail->main.startSize = engine::MinMaxFloat::Between(26, 40);
-    trail->main.startColor = engine::MinMaxColor::Constant(Color(1, 0.9f, 0.55f, 0.8f));
-    trail->main.maxParticles = 80;
-    trail->emission.rateOverTime = 70;
+    trail->main.startLifetime = engine::MinMaxFloat::Between(0.25f, 0.45f);
+    trail->main.startSpeed = engine::MinMaxFloat::Between(0, 40);
+    trail->main.startSize = engine::MinMaxFloat::Between(48, 88);
+    trail->main.startColor =
+        engine::MinMaxColor::Between(Color(1, 0.7f, 0.22f, 0.6f), Color(1, 0.9f, 0.55f, 0.6f));
+    trail->main.maxParticles = 90;
+    trail->emission.rateOverTime = 150;
     trail->shape.type = engine::ShapeType::Sphere;
-    trail->shape.radius = 10;
+    trail->shape.radius = 18;
     trail->sizeOverLifetime.enabled = true;
-    trail->sizeOverLifetime.size = engine::Curve::Linear(0, 1, 1, 0.1f);
+    trail->sizeOverLifetime.size = engine::Curve::Linear(0, 1, 1, 0.25f);
 
-    GameObject* iconGo = RectObject("Icon", root, {96, 96});
+    // The badge: a glow, a golden disc, and the prop's icon on it in white.
+    GameObject* badge = RectObject("Badge", root, {0, 0});
+    RectOf(badge)->StretchOverParent();
+    GameObject* haloGo = RectObject("Halo", badge, {172, 172});
+    auto* halo = haloGo->AddComponent<engine::Image>();
+    halo->sprite = Icons::Shared("glow");
+    halo->color = Color(1, 0.85f, 0.4f, 0.85f);
+    halo->raycastTarget = false;
+    GameObject* discGo = RectObject("Disc", badge, {104, 104});
+    auto* disc = discGo->AddComponent<engine::Image>();
+    disc->sprite = UiEffects::DiscSprite();
+    disc->color = Gold;
+    disc->raycastTarget = false;
+    GameObject* iconGo = RectObject("Icon", badge, {64, 64});
     auto* icon = iconGo->AddComponent<engine::Image>();
-    icon->sprite = UiEffects::DiscSprite();
-    icon->color = Gold;
+    icon->sprite = Icons::Shared("star");
+    icon->color = Color::White();
     icon->raycastTarget = false;
 
     engine::ParticleSystem* explode = AddParticles("ExplodePs", root, GlowMaterial());
     explode->main.duration = 0.3f;
     explode->main.startLifetime = engine::MinMaxFloat::Between(0.35f, 0.7f);
-    explode->main.startSpeed = engine::MinMaxFloat::Between(180, 420);
-    explode->main.startSize = engine::MinMaxFloat::Between(18, 34);
+    explode->main.startSpeed = engine::MinMaxFloat::Between(420, 820);
+    explode->main.startSize = engine::MinMaxFloat::Between(26, 50);
     explode->main.startColor = engine::MinMaxColor::Between(Gold, Color::White());
-    explode->main.maxParticles = 40;
+    explode->main.maxParticles = 48;
     explode->emission.rateOverTime = 0;
-    explode->emission.bursts = {{0.f, 28}};
+    explode->emission.bursts = {{0.f, 34}};
     explode->shape.type = engine::ShapeType::Circle;
-    explode->shape.radius = 12;
+    explode->shape.radius = 24;
     explode->limitVelocity.enabled = true;
-    explode->limitVelocity.drag = 3;
+    explode->limitVelocity.dampen = 0;  // drag only: no speed cap
+    explode->limitVelocity.drag = 2.5f;
     explode->sizeOverLifetime.enabled = true;
     explode->sizeOverLifetime.size = engine::Curve::Linear(0, 1, 1, 0);
 
@@ -237,6 +260,7 @@ GameObject* BuildPropUnlockFX(GameObject* parent) {
     fx->TrailPs = trail;
     fx->ExplodePs = explode;
     fx->Icon = icon;
+    fx->Badge = badge;
     return root;
 }
 
@@ -254,6 +278,7 @@ GameObject* BuildBottleUnlockFX(GameObject* parent) {
     burst->shape.type = engine::ShapeType::Circle;
     burst->shape.radius = 16;
     burst->limitVelocity.enabled = true;
+    burst->limitVelocity.dampen = 0;  // drag only: no speed cap
     burst->limitVelocity.drag = 2.5f;
     burst->sizeOverLifetime.enabled = true;
     burst->sizeOverLifetime.size = engine::Curve::Linear(0, 1, 1, 0);
@@ -358,6 +383,9 @@ void UiEffects::Register() {
     coin.renderQueue = engine::RenderQueue::Transparent;
     coin.state.blend = engine::BlendMode::Alpha;
     coin.state.depthWrite = false;
+    // Drawn over the interface whatever depth the world left: the settlement screen has the depth
+    // clear before the interface switched off, and the table's depth would hide every coin.
+    coin.state.depthTest = engine::CompareFunction::Always;
     coin.state.cull = engine::CullMode::Off;
     engine::Shader::Register("Glassworks/UiCoin", engine::Shader::PassThroughVertexSource(), kCoinFragment,
                              coin);

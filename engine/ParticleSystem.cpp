@@ -113,6 +113,7 @@ void ParticleSystem::RestartCycle() {
     delayLeft_ = std::max(0.f, main.startDelay);
     emitRemainder_ = 0;
     emitting_ = true;
+    hasLastEmitter_ = false;
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -180,6 +181,7 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
 
 float ParticleSystem::FrameDelta() const {
     float dt = unscaled_ ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+    dt *= std::isfinite(main.simulationSpeed) ? std::max(0.f, main.simulationSpeed) : 1.f;
     return timeScaleSource_ ? dt * std::max(0.f, timeScaleSource_()) : dt;
 }
 
@@ -197,6 +199,22 @@ glm::mat4 ParticleSystem::ParticleToWorld() const {
 }
 
 // ---- simulation
+
+void ParticleSystem::SetParticles(std::span<const Particle> particles) {
+    EnsurePool();
+    // The pool itself may be handed in (a span from Particles()): copying forwards over it is safe,
+    // since the write never runs ahead of the read.
+    int n = 0;
+    for (const Particle& p : particles) {
+        if (n >= static_cast<int>(pool_.size())) break;
+        if (!(p.remainingLifetime > 0)) continue;
+        if (&pool_[n] != &p) pool_[n] = p;
+        ++n;
+    }
+    liveCount_ = n;
+    if (liveCount_ > 0 && state_ == State::Stopped) state_ = State::Playing;
+    if (liveCount_ == 0 && state_ == State::Playing && !emitting_) state_ = State::Stopped;
+}
 
 void ParticleSystem::EnsurePool() {
     std::size_t want = static_cast<std::size_t>(std::max(0, main.maxParticles));
@@ -251,6 +269,14 @@ void ParticleSystem::EmitOne() {
                 break;
             }
         }
+        if (shape.rotation != glm::vec3(0.f)) {
+            const glm::vec3 r = glm::radians(shape.rotation);
+            const glm::quat turn = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+                                   glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                                   glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+            pos = turn * pos;
+            dir = turn * dir;
+        }
         pos += shape.offset;
     }
 
@@ -275,16 +301,28 @@ void ParticleSystem::EmitOne() {
     if (sizeOverLifetime.enabled) p.size = p.startSize * sizeOverLifetime.size.Evaluate(0);
 }
 
-void ParticleSystem::EmitOver(float from, float to) {
+void ParticleSystem::PlaceEmitter(float fraction) {
+    emitterMatrix_ = stepMatrix_;
+    if (!hasLastEmitter_ || main.simulationSpace != SimulationSpace::World) return;
+    const glm::vec3 now(stepMatrix_[3]);
+    emitterMatrix_[3] = glm::vec4(lastEmitterPosition_ + (now - lastEmitterPosition_) * fraction, 1.f);
+}
+
+void ParticleSystem::EmitOver(float from, float to, float stepFrom, float stepTo) {
     if (!emission.enabled) return;
     emitRemainder_ += std::max(0.f, emission.rateOverTime) * (to - from);
     // A hair of tolerance, so that rounding in the frame times never withholds a particle that is due.
     int n = static_cast<int>(emitRemainder_ + 1e-4f);
     emitRemainder_ = std::max(0.f, emitRemainder_ - static_cast<float>(n));
-    for (int i = 0; i < n; ++i) EmitOne();
+    for (int i = 0; i < n; ++i) {
+        PlaceEmitter(stepFrom + (stepTo - stepFrom) * static_cast<float>(i + 1) / static_cast<float>(n));
+        EmitOne();
+    }
     for (const Burst& b : emission.bursts)
-        if (b.time >= from && b.time < to)
+        if (b.time >= from && b.time < to) {
+            PlaceEmitter(to > from ? stepFrom + (stepTo - stepFrom) * (b.time - from) / (to - from) : stepTo);
             for (int i = 0; i < b.count; ++i) EmitOne();
+        }
 }
 
 void ParticleSystem::Step(float dt) {
@@ -329,7 +367,7 @@ void ParticleSystem::Step(float dt) {
     }
 
     if (emitting_) {
-        emitterMatrix_ = t ? t->LocalToWorldMatrix() : glm::mat4(1.f);
+        stepMatrix_ = t ? t->LocalToWorldMatrix() : glm::mat4(1.f);
         float left = dt;
         if (delayLeft_ > 0) {
             float used = std::min(delayLeft_, left);
@@ -338,13 +376,14 @@ void ParticleSystem::Step(float dt) {
         }
         float duration = std::max(main.duration, 1e-4f);
         while (left > 0 && emitting_) {
+            const float stepFrom = 1.f - left / dt;
             float to = time_ + left;
             if (to < duration) {
-                EmitOver(time_, to);
+                EmitOver(time_, to, stepFrom, 1.f);
                 time_ = to;
                 break;
             }
-            EmitOver(time_, duration);
+            EmitOver(time_, duration, stepFrom, 1.f - (to - duration) / dt);
             left = to - duration;
             if (main.looping) {
                 time_ = 0;
@@ -353,6 +392,9 @@ void ParticleSystem::Step(float dt) {
                 emitting_ = false;
             }
         }
+        emitterMatrix_ = stepMatrix_;
+        lastEmitterPosition_ = glm::vec3(stepMatrix_[3]);
+        hasLastEmitter_ = true;
     }
     if (!emitting_ && liveCount_ == 0) state_ = State::Stopped;
 }

@@ -85,6 +85,7 @@ struct MainModule {
     SimulationSpace simulationSpace = SimulationSpace::Local;
     int maxParticles = 1000;  // the pool's size; emission past it is dropped
     bool playOnAwake = true;
+    float simulationSpeed = 1;  // times the frame time the component steps by; 0 holds, negative is 0
 };
 
 struct Burst {
@@ -100,8 +101,8 @@ struct EmissionModule {
 
 enum class ShapeType { Point, Sphere, Hemisphere, Cone, Box, Circle };
 
-// Where particles are born and which way they start, in the system's local frame (cone and
-// hemisphere open along +z; the circle lies in the xy plane).
+// Where particles are born and which way they start, in the system's local frame (cone, box and
+// hemisphere emit along +z; the circle lies in the xy plane), turned by rotation, then moved by offset.
 struct ShapeModule {
     bool enabled = true;
     ShapeType type = ShapeType::Cone;
@@ -109,6 +110,9 @@ struct ShapeModule {
     float radius = 1;  // sphere, hemisphere, cone base, circle
     glm::vec3 boxSize{1.f};
     glm::vec3 offset{0.f};  // added to every birth position
+    // Euler degrees turning the shape (birth positions and directions) about its origin: z first,
+    // then x, then y, as an editor's rotation fields read.
+    glm::vec3 rotation{0.f};
 };
 
 struct ColorOverLifetimeModule {
@@ -178,19 +182,24 @@ public:
     std::span<const Particle> Particles() const {
         return {pool_.data(), static_cast<std::size_t>(liveCount_)};
     }
+    // Replaces the live particles with particles (up to the pool's size), as a caller that changed a
+    // copy of them writes it back; one with no remaining lifetime is gone at once, so a particle
+    // ended this way is neither drawn nor stepped again.
+    void SetParticles(std::span<const Particle> particles);
     // Maps a particle position to world space (the identity in world simulation space).
     glm::mat4 ParticleToWorld() const;
     // Seconds into the current cycle.
     float CycleTime() const { return time_; }
 
-    // Which clock steps the system: the scaled game clock unless unscaled; a source, when set, gives a
-    // further scale on that frame time (the pouring bottle's own clock, say).
+    // Which clock steps the system: the scaled game clock unless unscaled, times main.simulationSpeed;
+    // a source, when set, gives a further scale on that frame time (the pouring bottle's own clock).
     void SetTimeScaleSource(std::function<float()> source) { timeScaleSource_ = std::move(source); }
     void SetUseUnscaledTime(bool unscaled) { unscaled_ = unscaled; }
     void SetUpdatePass(UpdatePass pass) { pass_ = pass; }
 
     // Advances by dt seconds: emission, then motion, ageing and the modules. The component calls it
-    // each frame; tests and previews may call it directly.
+    // each frame with the frame time times the simulation speed; tests and previews may call it
+    // directly, and then dt is the system's own time.
     void Step(float dt);
 
 protected:
@@ -204,7 +213,12 @@ private:
     float FrameDelta() const;
     void EnsurePool();
     void EmitOne();
-    void EmitOver(float from, float to);
+    // Emits what is due between cycle times from and to; the step's emitter moves from fraction
+    // stepFrom to stepTo of the way from its last place to this one meanwhile.
+    void EmitOver(float from, float to, float stepFrom, float stepTo);
+    // The emitter part way along this step's move (world simulation: particles born along the way,
+    // not in clumps at each frame's place).
+    void PlaceEmitter(float fraction);
     void RestartCycle();
 
     std::vector<Particle> pool_;  // sized to maxParticles; live ones first
@@ -214,7 +228,10 @@ private:
     float time_ = 0;                // seconds into the cycle
     float delayLeft_ = 0;           // of startDelay
     float emitRemainder_ = 0;       // fraction of a particle owed by rate over time
-    glm::mat4 emitterMatrix_{1.f};  // local-to-world when the frame's emission happened
+    glm::mat4 emitterMatrix_{1.f};  // local-to-world where the particle being born is emitted
+    glm::mat4 stepMatrix_{1.f};     // local-to-world at this step
+    glm::vec3 lastEmitterPosition_{0.f};
+    bool hasLastEmitter_ = false;  // cleared by each new cycle: a replayed system may have moved
     std::function<float()> timeScaleSource_;
     bool unscaled_ = false;
     UpdatePass pass_ = UpdatePass::LateUpdate;

@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/constants.hpp>
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "ui/UIManager.h"
@@ -22,13 +19,6 @@ glm::mat4 ToAncestor(const engine::Transform* t, const engine::Transform* root) 
     return m;
 }
 
-// The particle system offers its live particles read-only and no setter yet; they sit in its own
-// (non-const) pool, so writing them back through the view is sound. Swap for a setter when it comes.
-void WriteBack(engine::ParticleSystem& ps, const std::vector<engine::Particle>& buffer, std::size_t count) {
-    std::span<const engine::Particle> live = ps.Particles();
-    auto* dst = const_cast<engine::Particle*>(live.data());
-    std::copy_n(buffer.begin(), std::min(count, live.size()), dst);
-}
 }  // namespace
 
 void CashFX::Awake() {
@@ -43,8 +33,6 @@ void CashFX::Prepare() {
     if (!ps || prepared) return;
     prepared = true;
     particles.resize(static_cast<std::size_t>(std::max(0, ps->main.maxParticles)));
-    std::shared_ptr<float> speed = simulationSpeed;
-    ps->SetTimeScaleSource([speed] { return *speed; });
 }
 
 void CashFX::OnEnable() {
@@ -84,20 +72,32 @@ void CashFX::Play(glm::vec2 start, glm::vec2 target, float worldDistance, float 
     ps->Stop(true);  // coins of an earlier flight on this copy are not this flight's
     ps->main.duration = std::max(duration, 1e-3f);
     ps->main.looping = false;
-    ps->main.startSpeed = engine::MinMaxFloat::Constant(worldDistance / s * 1.05f);
-    *simulationSpeed = settlementMenu ? 1.3f : 1.f;
+    // The coin system moves at its whole hierarchy's scale, the interface's included: the world
+    // distance is taken back to the effect's units, so a flight lasts as long whatever that scale.
+    const float worldScale = mRectTransform() ? mRectTransform()->LossyScale().x : 1.f;
+    const float layerDistance = worldDistance / (worldScale > 0 ? worldScale : 1.f);
+    ps->main.startSpeed = engine::MinMaxFloat::Constant(layerDistance / s * 1.05f);
+    ps->main.simulationSpeed = settlementMenu ? 1.3f : 1.f;
     ps->sizeOverLifetime.enabled = settlementMenu;
+    // Coins are drawn at their size in world units, whatever the system's scale: the template's
+    // sizes are in the same coin units as its shape, so they take the scale here.
+    if (!baseSize) baseSize = ps->main.startSize;
+    ps->main.startSize = {baseSize->min * s, baseSize->max * s, baseSize->random};
 
-    // The coins leave along the emitter's +z: turn +z onto +x, then +x towards the target.
+    // The template's shape leaves along +x of the layer (its y turn of 90 degrees); a turn of -theta
+    // about x then aims it at the target, theta counter-clockwise from +x.
     const glm::vec2 d = target - start;
-    const float theta = distance > 0 ? std::atan2(d.y, d.x) : 0.f;
-    psT->SetLocalRotation(glm::angleAxis(theta, glm::vec3(0, 0, 1)) *
-                          glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 1, 0)));
+    const float theta = distance > 0 ? glm::degrees(std::atan2(d.y, d.x)) : 0.f;
+    ps->shape.rotation.x = -theta;
 
-    // A flight longer than the template's life would be parked with coins still in the air.
-    const float layerSpeed = worldDistance * 1.05f * *simulationSpeed;
+    // In the system's own seconds (the simulation speed quickens them all alike).
+    const float layerSpeed = layerDistance * 1.05f;
     const float travel = ArriveFraction * distance / layerSpeed;
-    LifeTime = std::max(*baseLifeTime, ps->main.duration / *simulationSpeed + travel + 0.5f);
+    // A coin lives a little past its arrival, so the shrink of the settlement's style plays over
+    // the flight and a coin that somehow missed its mark still goes.
+    ps->main.startLifetime = engine::MinMaxFloat::Constant(travel * 1.3f + 0.1f);
+    // A flight longer than the template's life would be parked with coins still in the air.
+    LifeTime = std::max(*baseLifeTime, (ps->main.duration + travel) / ps->main.simulationSpeed + 0.5f);
 
     onFirstArrive = std::move(firstFinish);
     onEveryArrive = std::move(everyFinish);
@@ -128,14 +128,14 @@ void CashFX::CheckArrivals() {
     int arrived = 0;
     for (std::size_t i = 0; i < count; ++i) {
         engine::Particle& p = particles[i];
-        if (p.remainingLifetime <= 0) continue;  // counted already, leaving on the system's next step
         if (glm::length(ToEffectSpace(*ps, p.position)) > arrive) {
             p.remainingLifetime = 0;
             ++arrived;
         }
     }
     if (arrived == 0) return;
-    WriteBack(*ps, particles, count);
+    // Arrived coins leave the system now: they are neither drawn at the counter nor seen again.
+    ps->SetParticles(std::span<const engine::Particle>(particles.data(), count));
     // The callbacks come last: one may return this effect or start another flight on it.
     const Callback every = onEveryArrive;
     for (int i = 0; i < arrived; ++i) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +23,10 @@ public:
 
     engine::Ref<engine::ParticleSystem> CashPs;
 
-    // Coins from start to target (points of the effects layer's rectangle space). worldDistance sets
-    // the coins' speed (1.05 x worldDistance layer units a second; pass |target - start| for a flight
-    // of a little under a second); coins are emitted for duration seconds. firstFinish runs when the
+    // Coins from start to target (points of the effects layer's rectangle space). worldDistance, the
+    // distance between the two in world units, sets the coins' speed: 1.05 x that distance a second,
+    // a flight of a little under a second (1.3 x as quick for the settlement); coins are emitted for
+    // duration seconds. firstFinish runs when the
     // first coin arrives, everyFinish for every coin. settlementMenu: the quicker, shrinking style of
     // the settlement screen.
     void Play(glm::vec2 start, glm::vec2 target, float worldDistance, float duration, Callback firstFinish,
@@ -58,7 +58,7 @@ private:
     Callback onEveryArrive;
     std::optional<float> baseLifeTime;  // the template's life time; a long flight gets longer
     bool prepared = false;
-    std::shared_ptr<float> simulationSpeed = std::make_shared<float>(1.f);
+    std::optional<engine::MinMaxFloat> baseSize;  // the template's coin size, in coin units
 };
 
 class CashFXFactory : public OrvaneKit::Pool<CashFXFactory, CashFX> {

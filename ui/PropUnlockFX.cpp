@@ -30,15 +30,28 @@ void PropUnlockFX::Play(glm::vec2 start, glm::vec2 end, float duration, std::fun
         posTween = std::make_unique<OrvaneKit::TweenVector3>();
         posTween->OnUpdate([place](const glm::vec3& p, float) { place(p); });
     }
+    engine::GameObject* shown = Badge ? Badge.Get() : (Icon ? Icon->gameObject() : nullptr);
+    if (shown) shown->SetActive(true);
     engine::Ref<engine::ParticleSystem> explode = ExplodePs;
+    engine::Ref<engine::ParticleSystem> trail = TrailPs;
+    engine::Ref<engine::GameObject> badge(shown);
     posTween->OnComplete(
-        [explode, onFinish = std::move(onFinish)] {
-            if (engine::ParticleSystem* ps = explode.Get()) ps->Play();
+        [explode, trail, badge, onFinish = std::move(onFinish)] {
+            // The prop has gone into its button: what is left is the burst and the tail fading out.
+            if (engine::GameObject* go = badge.Get()) go->SetActive(false);
+            if (engine::ParticleSystem* ps = trail.Get()) ps->Stop(false, false);
+            if (engine::ParticleSystem* ps = explode.Get()) {
+                ps->Stop(true, false);
+                ps->Play(false);
+            }
             if (onFinish) onFinish();
         },
         true);
     posTween->Play(glm::vec3(start, 0), glm::vec3(end, 0), duration);
-    if (engine::ParticleSystem* trail = TrailPs.Get()) trail->Play();
+    if (engine::ParticleSystem* ps = TrailPs.Get()) {
+        ps->Stop(true, false);  // sparks of an earlier flight on this copy are not this one's
+        ps->Play(false);
+    }
 }
 
 void PropUnlockFX::Update() {

@@ -19,10 +19,12 @@ class PropUnlockFX : public OrvaneKit::BaseFX {
 public:
     engine::Ref<engine::ParticleSystem> TrailPs;    // follows the icon by itself
     engine::Ref<engine::ParticleSystem> ExplodePs;  // played once on arrival
-    engine::Ref<engine::Image> Icon;                // what flies (the template's glow unless set)
+    engine::Ref<engine::Image> Icon;                // the prop's picture (the template's unless set)
+    engine::Ref<engine::GameObject> Badge;  // what flies (the icon and its backing), if not Icon alone
 
     // Flies from start to end (points of the effects layer's rectangle space) in duration seconds,
-    // linearly; on arrival plays the burst, then calls onFinish (replacing any earlier flight's).
+    // linearly; on arrival the badge goes into the button (hidden, the trail stops emitting), the
+    // burst plays, then onFinish runs (replacing any earlier flight's).
     void Play(glm::vec2 start, glm::vec2 end, float duration, std::function<void()> onFinish);
     // The icon's sprite for the next flights; null keeps the template's.
     void SetIcon(std::shared_ptr<engine::Sprite> sprite);

@@ -28,10 +28,10 @@
 #include "progress/IGameController.h"
 #include "progress/LevelController.h"
 #include "puzzle/PlayController.h"
+#include "ui/GameMenu.h"
 #include "ui/UIFXManager.h"
 #include "ui/UIInfo.h"
 #include "ui/UIManager.h"
-#include "ui/GameMenu.h"
 
 namespace UI {
 
@@ -316,12 +316,14 @@ void SettlementMenu::OnVideoADClosed() {
                                     CoinFlightTime);
     };
     UIFXManager* fx = UIFXManager::RecordedInstance();
-    engine::RectTransform* own = mRectTransform();
+    // The coins fly in the effects layer, so the points are taken in its rectangle: this screen's
+    // own rectangle need not lie over it (it moves and scales while it animates).
+    auto* layer = fx ? dynamic_cast<engine::RectTransform*>(fx->transform()) : nullptr;
     bool flying = false;
-    if (fx && own && VideoGainMoneyStartRect && VideoGainMoneyTargetRect) {
+    if (layer && VideoGainMoneyStartRect && VideoGainMoneyTargetRect) {
         UIManager* ui = UIManager::Instance();
-        const glm::vec2 start = ui->GetRectAnchoredPos(VideoGainMoneyStartRect, own);
-        const glm::vec2 target = ui->GetRectAnchoredPos(VideoGainMoneyTargetRect, own);
+        const glm::vec2 start = ui->GetRectAnchoredPos(VideoGainMoneyStartRect, layer);
+        const glm::vec2 target = ui->GetRectAnchoredPos(VideoGainMoneyTargetRect, layer);
         const float worldDistance =
             glm::distance(VideoGainMoneyStartRect->Position(), VideoGainMoneyTargetRect->Position());
         flying = fx->PlayCashEffect(

@@ -1,6 +1,10 @@
 // The CPU particle system stepped frame by frame: emission and bursts, expiry, stopping with and
-// without clearing, simulation space, child systems, its own clock and the over-lifetime modules.
+// without clearing, simulation space, child systems, its own clock and speed, the over-lifetime
+// modules, the shape's rotation and writing changed particles back.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
@@ -252,6 +256,141 @@ TEST_F(ParticleSystemTest, SimulateAdvancesAtOnceAndLeavesItPaused) {
     EXPECT_TRUE(ps->IsPaused());
     Frame(4);
     EXPECT_EQ(ps->ParticleCount(), 10);
+}
+
+TEST_F(ParticleSystemTest, ShapeRotationTurnsBirthPlacesAndDirections) {
+    // Editor order: z first, then x, then y. A cone's +z axis turned (x -60, y 90) leaves along 60
+    // degrees in the xy plane: the aim an interface flight towards an up-and-right target needs.
+    struct Case {
+        glm::vec3 rotation;
+        glm::vec3 direction;
+    };
+    const float c60 = 0.5f, s60 = 0.8660254f;
+    const Case cases[] = {{{0, 0, 0}, {0, 0, 1}},
+                          {{0, 90, 0}, {1, 0, 0}},
+                          {{-90, 0, 0}, {0, 1, 0}},
+                          {{-60, 90, 0}, {c60, s60, 0}},
+                          {{0, 90, 90}, {1, 0, 0}}};  // z turns the axis about itself
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rotation.x << "," << c.rotation.y << "," << c.rotation.z);
+        ParticleSystem* ps = Make("aimed");
+        ps->shape.type = engine::ShapeType::Point;
+        ps->shape.rotation = c.rotation;
+        ps->shape.offset = {0, 0, 3};  // after the turn: not turned with it
+        ps->main.startSpeed = engine::MinMaxFloat::Constant(2);
+        ps->Emit(1);
+        const engine::Particle& p = ps->Particles()[0];
+        EXPECT_NEAR(glm::distance(p.velocity, c.direction * 2.f), 0, 1e-4f);
+        EXPECT_NEAR(glm::distance(p.position, glm::vec3(0, 0, 3)), 0, 1e-4f);
+    }
+
+    // A box's width, across the emission axis, turns with it: a line of coins stays across the way.
+    ParticleSystem* line = Make("line");
+    line->shape.type = engine::ShapeType::Box;
+    line->shape.boxSize = {0, 2, 0};
+    line->shape.rotation = {-60, 90, 0};
+    line->main.startSpeed = engine::MinMaxFloat::Constant(1);
+    line->Emit(20);
+    for (const engine::Particle& p : line->Particles()) {
+        EXPECT_NEAR(p.position.z, 0, 1e-4f);
+        EXPECT_NEAR(glm::dot(p.position, glm::vec3(c60, s60, 0)), 0, 1e-4f) << "across the way";
+        EXPECT_LE(glm::length(p.position), 1 + 1e-4f);
+    }
+}
+
+TEST_F(ParticleSystemTest, SimulationSpeedScalesTheFrameClockOnly) {
+    struct Case {
+        float speed;
+        float remaining;  // of a 10 s life after four frames of 0.125 s
+    };
+    for (Case c : {Case{1, 9.5f}, Case{1.3f, 10 - 0.5f * 1.3f}, Case{0, 10}, Case{-2, 10}}) {
+        SCOPED_TRACE(c.speed);
+        ParticleSystem* ps = Make("quick");
+        ps->main.startLifetime = engine::MinMaxFloat::Constant(10);
+        ps->main.simulationSpeed = c.speed;
+        ps->Emit(1);
+        Frame(4);
+        ASSERT_EQ(ps->ParticleCount(), 1);
+        EXPECT_NEAR(ps->Particles()[0].remainingLifetime, c.remaining, 1e-4f);
+    }
+
+    // Emission runs on the same quickened clock; a direct step is the system's own time.
+    ParticleSystem* stream = Make("stream");
+    stream->emission.rateOverTime = 10;
+    stream->main.simulationSpeed = 2;
+    stream->Play();
+    Frame(4);
+    EXPECT_EQ(stream->ParticleCount(), 10);
+    stream->Step(0.5f);
+    EXPECT_EQ(stream->ParticleCount(), 15);
+
+    // It multiplies with a time-scale source.
+    ParticleSystem* both = Make("both");
+    both->main.simulationSpeed = 2;
+    both->SetTimeScaleSource([] { return 3.f; });
+    both->Emit(1);
+    Frame(1);
+    EXPECT_NEAR(both->Particles()[0].remainingLifetime, 100 - 0.75f, 1e-4f);
+}
+
+TEST_F(ParticleSystemTest, SetParticlesWritesChangesBackAndEndsThoseWithNoLifeLeft) {
+    ParticleSystem* ps = Make("coins");
+    ps->main.maxParticles = 4;
+    ps->main.startSpeed = engine::MinMaxFloat::Constant(1);
+    ps->Emit(4);
+    std::vector<engine::Particle> copy(ps->Particles().begin(), ps->Particles().end());
+    for (std::size_t i = 0; i < copy.size(); ++i) copy[i].position = {static_cast<float>(i), 0, 0};
+    copy[1].remainingLifetime = 0;  // arrived: gone now, not on the next step
+    copy[3].remainingLifetime = -1;
+    ps->SetParticles(copy);
+    ASSERT_EQ(ps->ParticleCount(), 2);
+    EXPECT_EQ(ps->Particles()[0].position.x, 0);
+    EXPECT_EQ(ps->Particles()[1].position.x, 2);
+    Frame(1);
+    EXPECT_EQ(ps->ParticleCount(), 2) << "the written particles go on";
+    EXPECT_NEAR(ps->Particles()[1].position.z, Step, 1e-5f);
+
+    // The live view itself handed back, and more than the pool holds.
+    ps->SetParticles(ps->Particles());
+    EXPECT_EQ(ps->ParticleCount(), 2);
+    std::vector<engine::Particle> many(9, copy[0]);
+    ps->SetParticles(many);
+    EXPECT_EQ(ps->ParticleCount(), 4);
+
+    // Ending every particle of a system that has stopped emitting leaves it stopped, not alive.
+    ps->Stop();
+    for (auto& p : many) p.remainingLifetime = 0;
+    ps->SetParticles(many);
+    EXPECT_EQ(ps->ParticleCount(), 0);
+    EXPECT_FALSE(ps->IsAlive());
+    // Particles written into a stopped system move on.
+    ps->SetParticles(std::vector<engine::Particle>(1, copy[0]));
+    Frame(1);
+    EXPECT_NEAR(ps->Particles()[0].position.z, copy[0].position.z + Step, 1e-5f);
+}
+
+TEST_F(ParticleSystemTest, AMovingWorldEmitterBearsParticlesAlongItsWayNotInClumps) {
+    ParticleSystem* ps = Make("trail");
+    ps->main.simulationSpace = engine::SimulationSpace::World;
+    ps->emission.rateOverTime = 32;  // four a frame
+    ps->Play();
+    Frame(1);
+    ASSERT_EQ(ps->ParticleCount(), 4);
+    for (const engine::Particle& p : ps->Particles())
+        EXPECT_FLOAT_EQ(p.position.x, 0) << "nowhere to come from";
+    ps->transform()->SetPosition({8, 0, 0});
+    Frame(1);
+    std::vector<float> xs;
+    for (const engine::Particle& p : ps->Particles()) xs.push_back(p.position.x);
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<float>{0, 0, 0, 0, 2, 4, 6, 8}));
+
+    // A new cycle starts where the emitter now is, with no streak from where it played last.
+    ps->Stop(true);
+    ps->transform()->SetPosition({100, 0, 0});
+    ps->Play();
+    Frame(1);
+    for (const engine::Particle& p : ps->Particles()) EXPECT_FLOAT_EQ(p.position.x, 100);
 }
 
 }  // namespace

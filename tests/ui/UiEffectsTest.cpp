@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "content/SettlementView.h"
 #include "content/UiEffects.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Store.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
@@ -25,16 +27,22 @@
 #include "engine/ui/Sprite.h"
 #include "kit/DataManager.h"
 #include "platform/AudioManager.h"
+#include "platform/VibrateController.h"
+#include "progress/IGameController.h"
 #include "tests/platform/PlatformFixture.h"
 #include "tests/support/GlFixture.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/ViewFixture.h"
 #include "ui/ADSweepLight.h"
 #include "ui/BannerBGAdapt.h"
 #include "ui/CashFX.h"
 #include "ui/GradientVertical.h"
 #include "ui/PropUnlockFX.h"
+#include "ui/SettlementMenu.h"
 #include "ui/StretchSides.h"
 #include "ui/ToastFX.h"
 #include "ui/UIFXManager.h"
+#include "ui/UIInfo.h"
 #include "ui/UIManager.h"
 #include "ui/WaveImage.h"
 
@@ -230,6 +238,11 @@ TEST_F(UiEffectsTest, AMissingToastTemplateLogsAndShowsNothing) {
 struct Counter {
     int first = 0, every = 0;
     int everyAtFirst = -1;  // every's count when first ran
+    // Coins in the air plus coins reported, at each report: never more than all the coins, when an
+    // arrived coin has left the system by the time it is reported (it is not drawn at the counter).
+    const engine::ParticleSystem* coins = nullptr;
+    int total = 0;
+    bool arrivedCoinsGone = true;
 };
 
 class CashFlightTest : public UiEffectsTest {
@@ -239,6 +252,8 @@ protected:
         if (worldDistance < 0) worldDistance = glm::length(to - from);
         CashFX* cash = CashFXFactory::Instance()->NewFX();
         cash->CashPs->emission.rateOverTime = 0;
+        c.coins = cash->CashPs.Get();
+        for (const engine::Burst& b : bursts) c.total += b.count;
         cash->CashPs->emission.bursts = std::move(bursts);
         cash->Destroy();  // back to the pool: the manager takes this same copy next
         return fx->PlayCashEffect(
@@ -247,7 +262,11 @@ protected:
                 ++c.first;
                 c.everyAtFirst = c.every;
             },
-            [&c] { ++c.every; }, settlement);
+            [&c] {
+                ++c.every;
+                if (c.coins->ParticleCount() + c.every > c.total) c.arrivedCoinsGone = false;
+            },
+            settlement);
     }
 };
 
@@ -270,6 +289,7 @@ TEST_F(CashFlightTest, TenCoinsReportTenArrivalsAndTheFirstOnce) {
         StepUntil([&] { return n.every >= 10; }, 2.f);
         Seconds(0.5f);
         EXPECT_EQ(n.every, 10) << "an arrived coin is gone, not counted again";
+        EXPECT_TRUE(n.arrivedCoinsGone) << "a coin reported is already out of the system";
         EXPECT_EQ(n.first, 1);
         EXPECT_EQ(cash->CashPs->ParticleCount(), 0);
         Seconds(3.f);
@@ -283,8 +303,8 @@ TEST_F(CashFlightTest, CoinsFlyTowardsTheTargetWhicheverWayItLies) {
         Counter n;
         CashFX* cash = Fly(n, {0, 0}, to, 0.2f, false, {{0.f, 3}});
         Seconds(0.3f);
-        // Measured in the layer: coins lie ahead along the way to the target, within the emitter's
-        // width of its line (0.6 coin units, 128 layer units each), not off to a side.
+        // Measured in the layer: coins lie ahead along the way to the target, within half the
+        // emitter's line across it (coin units, 128 layer units each), not off to a side.
         const glm::mat4 m = RectOf(cash)->LayoutLocalMatrix() * cash->CashPs->transform()->LocalMatrix();
         const glm::vec2 dir = glm::normalize(to);
         ASSERT_GT(cash->CashPs->ParticleCount(), 0);
@@ -292,7 +312,7 @@ TEST_F(CashFlightTest, CoinsFlyTowardsTheTargetWhicheverWayItLies) {
             const glm::vec2 at = glm::vec2(m * glm::vec4(p.position, 1)) - RectOf(cash)->LayoutPosition();
             const float along = glm::dot(at, dir);
             EXPECT_GT(along, 100.f);
-            EXPECT_LT(glm::length(at - along * dir), 0.3f * 128 + 1);
+            EXPECT_LT(glm::length(at - along * dir), cash->CashPs->shape.boxSize.y * 0.5f * 128 + 1);
         }
         StepUntil([&] { return n.every >= 3; }, 2.f);
         EXPECT_EQ(n.every, 3);
@@ -317,6 +337,61 @@ TEST_F(CashFlightTest, NoFlightDistanceLogsAndStillDelivers) {
     EXPECT_EQ(n.first, 1);
 }
 
+// The win screen's tripling video flies its coins from its video button to its coin counter.
+class SettlementCoinsTest : public CashFlightTest {
+protected:
+    class LevelFive : public IGameController {
+    public:
+        void CreateNewGame(bool, int) override {}
+        int CurrentPlayLevel() const override { return 5; }
+        bool CurrentPlayOldLevel() const override { return false; }
+    };
+    void SetUp() override {
+        CashFlightTest::SetUp();
+        ASSERT_TRUE(engine::Store::Open(dir / "settings.db"));
+        SettlementView::Register();
+        testsupport::RegisterView(UIInfo::GameMenu().Path);
+        IGameController::Install(&game);
+    }
+    void TearDown() override {
+        IGameController::Uninstall(&game);
+        engine::Store::Close();
+        CashFlightTest::TearDown();
+    }
+    testsupport::TempDir dir;
+    LevelFive game;
+};
+
+TEST_F(SettlementCoinsTest, CoinsLeaveTheVideoButtonForTheCounterWhereverTheScreenIsDrawn) {
+    ui->ShowUIWithEnter(UIInfo::Settlement(), {}, {}, true);
+    auto* view = dynamic_cast<UI::SettlementMenu*>(UIInfo::Settlement().ViewInstance.Get());
+    ASSERT_NE(view, nullptr);
+    StepUntil([view] { return view->RevealDone(); }, 10);
+    // The screen drawn off the effects layer's place, as while it slides or pops: its own
+    // rectangle's points are not the layer's.
+    auto* own = static_cast<RectTransform*>(view->transform());
+    own->anchoredPosition += glm::vec2(40, 150);
+    own->SetLocalScale(glm::vec3(0.8f));
+    own->ApplyLayout();
+    auto* layer = static_cast<RectTransform*>(fx->transform());
+    const glm::vec2 start = ui->GetRectAnchoredPos(view->VideoGainMoneyStartRect, layer);
+    const glm::vec2 target = ui->GetRectAnchoredPos(view->VideoGainMoneyTargetRect, layer);
+    ASSERT_GT(glm::distance(start, target), 200) << "the button is well away from the counter";
+
+    VibrateController::ClearRequests();
+    view->OnVideoADClosed();
+    CashFX* cash = nullptr;
+    for (engine::Transform* child : fx->transform()->Children())
+        if (auto* c = child->gameObject()->GetComponent<CashFX>(); c && c->IsRunning()) cash = c;
+    ASSERT_NE(cash, nullptr) << "the coins fly in the effects layer";
+    EXPECT_NEAR(glm::distance(cash->StartPos(), start), 0, 1) << "from the video button as drawn";
+    EXPECT_NEAR(glm::distance(cash->TargetPos(), target), 0, 1) << "to the counter as drawn";
+    // The settlement's quicker coins: the first lands after 0.98 of the way at 1.05 x 1.3 the
+    // distance a second, the world distance being the layer's at the interface's scale.
+    const float took = StepUntil([] { return !VibrateController::Requests().empty(); }, 3);
+    EXPECT_NEAR(took, 0.98f / 1.05f / 1.3f, 3 * Frame);
+}
+
 // ---- prop flight and bottle burst
 
 TEST_F(UiEffectsTest, APropFliesToItsTargetBurstsThenReportsOnce) {
@@ -329,13 +404,19 @@ TEST_F(UiEffectsTest, APropFliesToItsTargetBurstsThenReportsOnce) {
     });
     ASSERT_NE(prop, nullptr);
     EXPECT_EQ(RectOf(prop)->anchoredPosition, glm::vec2(-100, -400));
-    Seconds(0.4f);
+    Frames(2);
+    EXPECT_EQ(prop->ExplodePs->ParticleCount(), 0) << "no burst at the start";
+    EXPECT_GT(prop->TrailPs->ParticleCount(), 0);
+    Seconds(0.4f - 2 * Frame);
     EXPECT_NEAR(RectOf(prop)->anchoredPosition.x, 50, 10);
     EXPECT_EQ(finished, 0);
     const float took = StepUntil([&] { return finished > 0; }, 2.f);
     EXPECT_NEAR(took, 0.4f, 2 * Frame);
     EXPECT_TRUE(burstPlaying) << "the burst plays before the caller hears of the arrival";
     EXPECT_EQ(RectOf(prop)->anchoredPosition, glm::vec2(200, 500));
+    EXPECT_FALSE(prop->Badge->ActiveSelf()) << "the prop has gone into its button";
+    Seconds(0.6f);
+    EXPECT_FALSE(prop->TrailPs->IsAlive()) << "no more sparks at the button once landed";
     Seconds(3.f);
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(prop->IsDestroyInPool);
@@ -344,6 +425,7 @@ TEST_F(UiEffectsTest, APropFliesToItsTargetBurstsThenReportsOnce) {
     int second = 0;
     PropUnlockFX* again = fx->PlayPropUnlockEffect({0, 0}, {0, 100}, 0.3f, [&] { ++second; });
     EXPECT_EQ(again, prop);
+    EXPECT_TRUE(prop->Badge->ActiveSelf()) << "shown again for the next flight";
     Seconds(1.f);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(finished, 1);
