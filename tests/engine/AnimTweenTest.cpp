@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -275,9 +277,14 @@ TEST_F(AnimTweenTest, CallbacksInsideCallbacksAreSafe) {
 TEST_F(AnimTweenTest, PoolGrowsPastItsCapacityWithOneLogLine) {
     Tweens::SetCapacity(2, 1);
     engine::LogCapture log;
-    std::vector<float> values(64);
-    for (float& v : values) Tweens::To(v, 1, 0.125f);
-    EXPECT_GE(log.Count("tween pool grown"), 1);
+    // The pool never shrinks, so an earlier test may have left it large: start tweens until it has
+    // to grow (a deque keeps the tweened floats where they are).
+    std::deque<float> values;
+    while (log.Count("tween pool grown") == 0 && values.size() < 100000) {
+        values.push_back(0);
+        Tweens::To(values.back(), 1, 0.125f);
+    }
+    EXPECT_EQ(log.Count("tween pool grown"), 1);
     Frame();
     for (float v : values) EXPECT_FLOAT_EQ(v, 1);
 }
