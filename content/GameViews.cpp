@@ -5,7 +5,6 @@
 // the in-level menu has no graphic of its own, so taps between its buttons reach the table.
 #include "content/GameViews.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -15,16 +14,13 @@
 #include "content/Icons.h"
 #include "content/UiEffects.h"
 #include "content/UiStyle.h"
+#include "content/ViewKit.h"
 #include "engine/GameObject.h"
-#include "engine/Input.h"
 #include "engine/RectTransform.h"
-#include "engine/Templates.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
-#include "engine/anim/Animator.h"
 #include "engine/anim/Curve.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "kit/ToggleActive.h"
@@ -34,55 +30,15 @@
 #include "ui/GamePropsPop.h"
 #include "ui/PropUnlockView.h"
 #include "ui/UIInfo.h"
-#include "ui/ViewAnims.h"
 
 using engine::Color;
 using engine::Curve;
 using engine::GameObject;
 using engine::RectTransform;
-using Clip = std::shared_ptr<const engine::AnimationClip>;
+using namespace ViewKit;
 
 namespace {
-constexpr float Dur = UI::ViewAnims::Duration;
-
 // ---- clips
-
-std::shared_ptr<engine::AnimationClip> EndingClip(const char* name, bool enter) {
-    auto clip = std::make_shared<engine::AnimationClip>(name);
-    clip->wrapMode = engine::ClipWrap::ClampForever;
-    clip->SetLength(Dur);
-    clip->AddEvent(Dur, enter ? "OnOpenAnimEnd" : "OnCloseAnimEnd");
-    return clip;
-}
-
-void ScaleCurve(engine::AnimationClip& clip, const std::string& path, const Curve& curve) {
-    clip.SetCurve(path, "localScale.x", curve);
-    clip.SetCurve(path, "localScale.y", curve);
-}
-
-// The veil fades to its alpha while the card swells past its size and settles.
-Clip PopIn(float veil) {
-    auto clip = EndingClip("PopupIn", true);
-    clip->SetCurve("", "color.a", Curve::Linear(0, 0, Dur * 0.8f, veil));
-    ScaleCurve(*clip, "Panel", Curve({{0, 0.6f, 0, 3.2f}, {Dur * 0.7f, 1.05f, 0, 0}, {Dur, 1.f, 0, 0}}));
-    return clip;
-}
-
-Clip PopOut(float veil) {
-    auto clip = EndingClip("PopupOut", false);
-    clip->SetCurve("", "color.a", Curve::Linear(0, veil, Dur, 0));
-    ScaleCurve(*clip, "Panel", Curve::EaseInOut(0, 1.f, Dur, 0.6f));
-    return clip;
-}
-
-// Bars come in from beyond the screen's edges: each (path, offset) moves from offset to 0.
-Clip Bars(bool enter, std::vector<std::pair<std::string, float>> bars) {
-    auto clip = EndingClip(enter ? "BarsIn" : "BarsOut", enter);
-    for (auto& [path, offset] : bars)
-        clip->SetCurve(path, "anchoredPosition.y",
-                       enter ? Curve::EaseInOut(0, offset, Dur, 0) : Curve::EaseInOut(0, 0, Dur, offset));
-    return clip;
-}
 
 // A quick swell of one object that ends where it began: the alerts on the prop buttons.
 std::shared_ptr<engine::AnimationClip> Pulse(const char* name, const std::string& path) {
@@ -134,135 +90,6 @@ std::shared_ptr<engine::AnimationClip> VideoBubbleClip() {
 
 // ---- layout helpers
 
-struct Root {
-    RectTransform* rt;
-    UI::BaseView* view;
-};
-
-template <class View>
-Root MakeRoot(GameObject* parent, const char* name, Clip in, Clip out) {
-    RectTransform* rt =
-        UiStyle::Rect(parent, name, {engine::Input::ReferenceWidth, engine::Input::ReferenceHeight});
-    rt->StretchOverParent();
-    UI::BaseView* view = rt->gameObject()->template AddComponent<View>();
-    auto* animator = rt->gameObject()->AddComponent<engine::Animator>();
-    animator->SetController(UI::ViewAnims::MakeController(std::move(in), std::move(out)));
-    view->HasEnterAnim = view->HasExitAnim = true;
-    return {rt, view};
-}
-
-// A veil over everything as the root's own graphic (it takes the taps that miss the card).
-template <class View>
-Root PopRoot(GameObject* parent, const char* name, float veil = UiStyle::DimAlpha) {
-    Root r = MakeRoot<View>(parent, name, PopIn(veil), PopOut(veil));
-    auto* dim = r.rt->gameObject()->AddComponent<engine::Image>();
-    dim->color = Color(UiStyle::Night.r, UiStyle::Night.g, UiStyle::Night.b, veil);
-    return r;
-}
-
-RectTransform* RT(engine::Component* c) {
-    return static_cast<RectTransform*>(c->gameObject()->transform());
-}
-
-void At(RectTransform* rt, glm::vec2 anchor, glm::vec2 position) {
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->anchoredPosition = position;
-}
-
-// A band the width of the parent, pinned to its top (edge 1) or bottom (edge 0).
-RectTransform* Band(RectTransform* parent, const char* name, float edge, float height) {
-    RectTransform* rt = UiStyle::Rect(parent, name, {0, height});
-    rt->anchorMin = {0, edge};
-    rt->anchorMax = {1, edge};
-    rt->pivot = {0.5f, edge};
-    return rt;
-}
-
-RectTransform* Stretched(RectTransform* parent, const char* name) {
-    RectTransform* rt = UiStyle::Rect(parent, name, {0, 0});
-    rt->StretchOverParent();
-    return rt;
-}
-
-engine::Button* ButtonAt(RectTransform* parent, const char* name, std::string_view label,
-                         std::string_view icon, ButtonKind kind, glm::vec2 size, glm::vec2 anchor,
-                         glm::vec2 pos) {
-    engine::Button* b = UiStyle::Button(parent, label, icon, kind, size);
-    b->gameObject()->SetName(name);
-    At(RT(b), anchor, pos);
-    return b;
-}
-
-engine::Button* IconAt(RectTransform* parent, const char* name, std::string_view icon, ButtonKind kind,
-                       float size, glm::vec2 anchor, glm::vec2 pos) {
-    engine::Button* b = UiStyle::IconButton(parent, icon, kind, size);
-    b->gameObject()->SetName(name);
-    At(RT(b), anchor, pos);
-    return b;
-}
-
-engine::Text* TitleAt(RectTransform* parent, const char* name, std::string_view text, float size, Color color,
-                      glm::vec2 anchor, glm::vec2 pos) {
-    engine::Text* t = UiStyle::Title(parent, text, size, color);
-    t->gameObject()->SetName(name);
-    At(t->rectTransform(), anchor, pos);
-    return t;
-}
-
-engine::Text* LabelAt(RectTransform* parent, const char* name, std::string_view text, float size, Color color,
-                      glm::vec2 anchor, glm::vec2 pos) {
-    engine::Text* t = UiStyle::Label(parent, text, size, color);
-    t->gameObject()->SetName(name);
-    At(t->rectTransform(), anchor, pos);
-    return t;
-}
-
-engine::Image* ImageAt(RectTransform* parent, const char* name, std::string_view sprite, Color color,
-                       glm::vec2 size, glm::vec2 anchor, glm::vec2 pos) {
-    engine::Image* img = UiStyle::Image(parent, name, sprite, color, size);
-    img->preserveAspect = img->type == engine::Image::Type::Simple;
-    At(img->rectTransform(), anchor, pos);
-    return img;
-}
-
-Color Alpha(Color c, float a) {
-    return {c.r, c.g, c.b, a};
-}
-
-// A card centred in a pop-up, named "Panel" for the pop clips.
-RectTransform* Card(Root& r, glm::vec2 size, glm::vec2 pos = {0, 0}) {
-    RectTransform* panel = UiStyle::Panel(r.rt, size);
-    panel->anchoredPosition = pos;
-    return panel;
-}
-
-// A coloured ribbon across a card's top edge; returns it for its titles.
-RectTransform* Ribbon(RectTransform* card, float width, Color color) {
-    return RT(ImageAt(card, "Ribbon", "button", color, {width, 112}, {0.5f, 1}, {0, 0}));
-}
-
-// Soft rays and a glow behind a reward: the celebration look.
-void Burst(RectTransform* parent, glm::vec2 pos, float size, Color color) {
-    ImageAt(parent, "Rays", "rays", Alpha(color, 0.55f), {size, size}, {0.5f, 0.5f}, pos);
-    ImageAt(parent, "Glow", "glow", Alpha(UiStyle::White, 0.7f), {size * 0.6f, size * 0.6f}, {0.5f, 0.5f},
-            pos);
-}
-
-// The label text a UiStyle button was built with.
-engine::Text* LabelOf(engine::Button* b) {
-    engine::Transform* t = b->gameObject()->transform()->Find("Content/Label");
-    return t ? t->gameObject()->GetComponent<engine::Text>() : nullptr;
-}
-
-// Wires a button to a handler of its view, with the view's click sound.
-template <class View>
-void Wire(engine::Button* b, View* view, void (View::*handler)()) {
-    b->AddListener([view, handler] {
-        view->PlayButtonClickSound();
-        (view->*handler)();
-    });
-}
-
 OrvaneKit::ToggleActive* Toggle(GameObject* host, std::initializer_list<GameObject*> on,
                                 std::initializer_list<GameObject*> off) {
     auto* toggle = host->AddComponent<OrvaneKit::ToggleActive>();
@@ -287,8 +114,8 @@ GameObject* Finger(RectTransform* button) {
 GameObject* GameViews::GameMenu(GameObject* parent) {
     const std::vector<std::pair<std::string, float>> bars = {{"TopBar", 240},
                                                              {"ButtonGroupRectTrans/Bar", -320}};
-    Root r = MakeRoot<UI::GameMenu>(parent, "GameMenu", Bars(true, bars), Bars(false, bars));
-    auto* menu = static_cast<UI::GameMenu*>(r.view);
+    auto r = MakeRoot<UI::GameMenu>(parent, "GameMenu", Bars(true, bars), Bars(false, bars));
+    UI::GameMenu* menu = r.view;
 
     RectTransform* top = Band(r.rt, "TopBar", 1, 200);
     Wire(IconAt(top, "OptionBtn", "settings", ButtonKind::Plain, 104, {0, 1}, {40 + 52, -84}), menu,
@@ -321,8 +148,7 @@ GameObject* GameViews::GameMenu(GameObject* parent) {
         engine::Button* b = IconAt(bar, p.name, p.icon, p.kind, 140, {0.5f, 0}, {p.x, 160});
         RectTransform* brt = RT(b);
         engine::Text* caption =
-            LabelAt(bar, "Caption", p.caption, UiStyle::SmallSize, UiStyle::White, {0.5f, 0}, {p.x, 58});
-        caption->font = engine::Font::DefaultBold();
+            BoldLabelAt(bar, "Caption", p.caption, UiStyle::SmallSize, UiStyle::White, {0.5f, 0}, {p.x, 58});
         auto* shadow = caption->gameObject()->AddComponent<engine::Shadow>();
         shadow->effectColor = Alpha(UiStyle::Night, 0.5f);
         shadow->effectDistance = {0, -2};
@@ -343,8 +169,7 @@ GameObject* GameViews::GameMenu(GameObject* parent) {
             // The bubble that invites a video when the player is stuck.
             engine::Image* bubble =
                 ImageAt(bar, "VideoAlert", "pill", UiStyle::Cream, {300, 76}, {0.5f, 0}, {0, 300});
-            LabelAt(RT(bubble), "Text", "Free extra bottle!", 28, UiStyle::Ink, {0.5f, 0.5f}, {0, 2})->font =
-                engine::Font::DefaultBold();
+            BoldLabelAt(RT(bubble), "Text", "Free extra bottle!", 28, UiStyle::Ink, {0.5f, 0.5f}, {0, 2});
             bubble->gameObject()->transform()->SetLocalScale({0, 0, 1});
             menu->VideoAlert = bubble->gameObject()->AddComponent<engine::Animation>();
             menu->VideoAlert->AddClip(VideoBubbleClip());
@@ -382,11 +207,10 @@ GameObject* GameViews::GameMenu(GameObject* parent) {
 // ---- the options pop-up
 
 GameObject* GameViews::GameOption(GameObject* parent) {
-    Root r = PopRoot<UI::GameOptionPop>(parent, "GameOption");
-    auto* pop = static_cast<UI::GameOptionPop*>(r.view);
-    RectTransform* card = Card(r, {560, 720});
-    TitleAt(Ribbon(card, 380, UiStyle::Blue), "Title", "Paused", UiStyle::TitleSize, UiStyle::White,
-            {0.5f, 0.5f}, {0, 6});
+    auto r = PopRoot<UI::GameOptionPop>(parent, "GameOption");
+    UI::GameOptionPop* pop = r.view;
+    RectTransform* card = Card(r.rt, {560, 720});
+    Ribbon(card, "Paused", UiStyle::Blue, 380);
     engine::Button* close = UiStyle::CloseButton(card);
     close->gameObject()->SetName("CloseBtn");
     Wire(close, pop, &UI::GameOptionPop::OnCloseButtonClick);
@@ -407,9 +231,9 @@ GameObject* GameViews::GameOption(GameObject* parent) {
 // ---- the prop offer
 
 GameObject* GameViews::GameProps(GameObject* parent) {
-    Root r = PopRoot<UI::GamePropsPop>(parent, "GameProps");
-    auto* pop = static_cast<UI::GamePropsPop*>(r.view);
-    RectTransform* card = Card(r, {620, 800});
+    auto r = PopRoot<UI::GamePropsPop>(parent, "GameProps");
+    UI::GamePropsPop* pop = r.view;
+    RectTransform* card = Card(r.rt, {620, 800});
     engine::Button* close = UiStyle::CloseButton(card);
     close->gameObject()->SetName("CloseBtn");
     Wire(close, pop, &UI::GamePropsPop::OnQuitBtnClick);
@@ -421,8 +245,7 @@ GameObject* GameViews::GameProps(GameObject* parent) {
              {"RetractArt", "Undo", "undo", "Take back your last pour"},
              {"ShuffleArt", "Shuffle", "shuffle", "Mix up the colours of a bottle"}}) {
         RectTransform* art = Stretched(card, name);
-        TitleAt(Ribbon(art, 400, UiStyle::Blue), "Title", title, UiStyle::TitleSize, UiStyle::White,
-                {0.5f, 0.5f}, {0, 6});
+        Ribbon(art, title, UiStyle::Blue, 400);
         Burst(art, {0, 170}, 360, UiStyle::Blue);
         engine::Image* well =
             ImageAt(art, "Well", "circle", UiStyle::White, {210, 210}, {0.5f, 0.5f}, {0, 170});
@@ -482,22 +305,19 @@ GameObject* GameViews::GameProps(GameObject* parent) {
 // ---- the prop introduction
 
 GameObject* GameViews::PropUnlock(GameObject* parent) {
-    Root r = PopRoot<UI::PropUnlockView>(parent, "PropUnlockView", 0.8f);
-    auto* view = static_cast<UI::PropUnlockView*>(r.view);
+    auto r = PopRoot<UI::PropUnlockView>(parent, "PropUnlockView", 0.8f);
+    UI::PropUnlockView* view = r.view;
     RectTransform* group = UiStyle::Rect(r.rt, "Panel", {720, 960});
 
     RectTransform* bg = Stretched(group, "BgGo");
     Burst(bg, {0, 60}, 760, UiStyle::Gold);
     view->BgGo = bg->gameObject();
 
-    RectTransform* title = UiStyle::Rect(group, "TitleGo", {520, 120});
-    At(title, {0.5f, 0.5f}, {0, 350});
-    TitleAt(Ribbon(title, 520, UiStyle::Berry), "Title", "New prop!", UiStyle::HeroSize, UiStyle::White,
-            {0.5f, 0.5f}, {0, 6});
+    RectTransform* title = RectAt(group, "TitleGo", {520, 120}, {0.5f, 0.5f}, {0, 350});
+    Ribbon(title, "New prop!", UiStyle::Berry, 520, UiStyle::HeroSize);
     view->TitleGo = title->gameObject();
 
-    RectTransform* prop = UiStyle::Rect(group, "PropGo", {300, 420});
-    At(prop, {0.5f, 0.5f}, {0, 20});
+    RectTransform* prop = RectAt(group, "PropGo", {300, 420}, {0.5f, 0.5f}, {0, 20});
     ImageAt(prop, "Disc", "circle", UiStyle::White, {260, 260}, {0.5f, 0.5f}, {0, 40});
     std::vector<GameObject*> looks;
     for (auto [name, icon, caption, color] :
@@ -531,14 +351,10 @@ GameObject* GameViews::PropUnlock(GameObject* parent) {
 // ---- registration
 
 void GameViews::Register() {
-    using Builder = GameObject* (*)(GameObject*);
-    const std::vector<std::pair<UIData*, Builder>> table = {
+    RegisterViews({
         {&UIInfo::GameMenu(), &GameViews::GameMenu},
         {&UIInfo::GameOption(), &GameViews::GameOption},
         {&UIInfo::GameProps(), &GameViews::GameProps},
         {&UIInfo::PropUnlock(), &GameViews::PropUnlock},
-    };
-    for (const auto& [data, build] : table)
-        engine::Templates::Register("UI/" + data->Path,
-                                    [build](GameObject* parent) { return build(parent); });
+    });
 }

@@ -13,63 +13,35 @@
 
 #include "content/Icons.h"
 #include "content/UiStyle.h"
+#include "content/ViewKit.h"
 #include "engine/GameObject.h"
-#include "engine/Input.h"
 #include "engine/RectTransform.h"
 #include "engine/Templates.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
-#include "engine/anim/Animator.h"
 #include "engine/anim/Curve.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "kit/ToggleActive.h"
-#include "ui/GradientVertical.h"
 #include "ui/HomePanel.h"
 #include "ui/MainMenu.h"
 #include "ui/RoleMenu.h"
 #include "ui/ShopMenu.h"
 #include "ui/UIInfo.h"
-#include "ui/UIManager.h"
-#include "ui/ViewAnims.h"
 
 using engine::Color;
 using engine::Curve;
 using engine::GameObject;
 using engine::RectTransform;
-using Clip = std::shared_ptr<const engine::AnimationClip>;
+using namespace ViewKit;
 
 namespace {
-constexpr float Dur = UI::ViewAnims::Duration;
 constexpr float TabClip = 0.2f;     // seconds of a tab's select clip
 constexpr float FlashClip = 0.45f;  // seconds of the coin flash
 
 // ---- Clips.
-
-std::shared_ptr<engine::AnimationClip> EndingClip(const char* name, bool enter) {
-    auto clip = std::make_shared<engine::AnimationClip>(name);
-    clip->wrapMode = engine::ClipWrap::ClampForever;
-    clip->SetLength(Dur);
-    clip->AddEvent(Dur, enter ? "OnOpenAnimEnd" : "OnCloseAnimEnd");
-    return clip;
-}
-
-void ScaleCurve(engine::AnimationClip& clip, const std::string& path, const Curve& curve) {
-    clip.SetCurve(path, "localScale.x", curve);
-    clip.SetCurve(path, "localScale.y", curve);
-}
-
-// Bars come in from beyond the screen's edges: each (path, offset) moves from offset to 0.
-Clip Bars(bool enter, const std::vector<std::pair<std::string, float>>& bars) {
-    auto clip = EndingClip(enter ? "BarsIn" : "BarsOut", enter);
-    for (const auto& [path, offset] : bars)
-        clip->SetCurve(path, "anchoredPosition.y",
-                       enter ? Curve::EaseInOut(0, offset, Dur, 0) : Curve::EaseInOut(0, 0, Dur, offset));
-    return clip;
-}
 
 // A tab's art lifts and swells as it is selected; played backwards as it is left.
 std::shared_ptr<engine::AnimationClip> TabSelectClip(const std::string& name) {
@@ -106,151 +78,13 @@ std::shared_ptr<engine::AnimationClip> FlashClipMake() {
     return clip;
 }
 
-// ---- Layout helpers.
-
-RectTransform* RT(engine::Component* c) {
-    return static_cast<RectTransform*>(c->gameObject()->transform());
-}
-
-void At(RectTransform* rt, glm::vec2 anchor, glm::vec2 position) {
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->anchoredPosition = position;
-}
-
-Color Alpha(Color c, float a) {
-    return {c.r, c.g, c.b, a};
-}
-
-template <class View>
-View* MakeRoot(GameObject* parent, const char* name, Clip in, Clip out, RectTransform*& rt) {
-    rt = UiStyle::Rect(parent, name, {engine::Input::ReferenceWidth, engine::Input::ReferenceHeight});
-    rt->StretchOverParent();
-    View* view = rt->gameObject()->template AddComponent<View>();
-    auto* animator = rt->gameObject()->AddComponent<engine::Animator>();
-    animator->SetController(UI::ViewAnims::MakeController(std::move(in), std::move(out)));
-    view->HasEnterAnim = view->HasExitAnim = true;
-    return view;
-}
-
-// A page's enter and exit: the slide is the motion, so the backdrop stays opaque (a page half faded
-// over the dark clear colour mid-swipe looks broken); the clip only reports its end.
-Clip PageClip(bool enter) {
-    auto clip = EndingClip(enter ? "PageIn" : "PageOut", enter);
-    clip->SetCurve("", "color.a", Curve::Constant(0, Dur, 1));
-    return clip;
-}
-
-// A page: a sky ramp on the root.
-template <class View>
-View* PageRoot(GameObject* parent, const char* name, Color top, Color bottom, RectTransform*& rt) {
-    View* view = MakeRoot<View>(parent, name, PageClip(true), PageClip(false), rt);
-    auto* sky = rt->gameObject()->AddComponent<GradientVertical>();
-    sky->TopColor = top;
-    sky->BottomColor = bottom;
-    sky->sampleCount = 8;
-    return view;
-}
-
-// A band the width of the parent, pinned to its top (edge 1) or bottom (edge 0).
-RectTransform* Band(RectTransform* parent, const char* name, float edge, float height) {
-    RectTransform* rt = UiStyle::Rect(parent, name, {0, height});
-    rt->anchorMin = {0, edge};
-    rt->anchorMax = {1, edge};
-    rt->pivot = {0.5f, edge};
-    return rt;
-}
-
-RectTransform* Stretched(RectTransform* parent, const char* name) {
-    RectTransform* rt = UiStyle::Rect(parent, name, {0, 0});
-    rt->StretchOverParent();
-    return rt;
-}
-
-engine::Button* ButtonAt(RectTransform* parent, const char* name, std::string_view label,
-                         std::string_view icon, ButtonKind kind, glm::vec2 size, glm::vec2 anchor,
-                         glm::vec2 pos) {
-    engine::Button* b = UiStyle::Button(parent, label, icon, kind, size);
-    b->gameObject()->SetName(name);
-    At(RT(b), anchor, pos);
-    return b;
-}
-
-engine::Button* IconAt(RectTransform* parent, const char* name, std::string_view icon, ButtonKind kind,
-                       float size, glm::vec2 anchor, glm::vec2 pos) {
-    engine::Button* b = UiStyle::IconButton(parent, icon, kind, size);
-    b->gameObject()->SetName(name);
-    At(RT(b), anchor, pos);
-    return b;
-}
-
-engine::Text* TitleAt(RectTransform* parent, const char* name, std::string_view text, float size, Color color,
-                      glm::vec2 anchor, glm::vec2 pos) {
-    engine::Text* t = UiStyle::Title(parent, text, size, color);
-    t->gameObject()->SetName(name);
-    At(t->rectTransform(), anchor, pos);
-    return t;
-}
-
-engine::Text* LabelAt(RectTransform* parent, const char* name, std::string_view text, float size, Color color,
-                      glm::vec2 anchor, glm::vec2 pos) {
-    engine::Text* t = UiStyle::Label(parent, text, size, color);
-    t->gameObject()->SetName(name);
-    At(t->rectTransform(), anchor, pos);
-    return t;
-}
-
-engine::Image* ImageAt(RectTransform* parent, const char* name, std::string_view sprite, Color color,
-                       glm::vec2 size, glm::vec2 anchor, glm::vec2 pos) {
-    engine::Image* img = UiStyle::Image(parent, name, sprite, color, size);
-    img->preserveAspect = img->type == engine::Image::Type::Simple;
-    img->raycastTarget = false;
-    At(img->rectTransform(), anchor, pos);
-    return img;
-}
-
-RectTransform* InfoPill(RectTransform* parent, const char* name, glm::vec2 size, glm::vec2 anchor,
-                        glm::vec2 pos) {
-    return RT(ImageAt(parent, name, "pill", Alpha(UiStyle::Night, 0.4f), size, anchor, pos));
-}
-
-// Wires a button to a handler of its view, with the view's click sound.
-template <class View>
-void Wire(engine::Button* b, View* view, void (View::*handler)()) {
-    b->AddListener([view, handler] {
-        view->PlayButtonClickSound();
-        (view->*handler)();
-    });
-}
-
-// The pictures of the shop's sample tiles.
-const Color WaterRed = Color::FromBytes(0xFF, 0x5A, 0x6E), WaterBlue = Color::FromBytes(0x3F, 0x8C, 0xFF),
-            WaterGreen = Color::FromBytes(0x4C, 0xD9, 0x7B), WaterYellow = Color::FromBytes(0xFF, 0xD1, 0x4A),
-            WaterPurple = Color::FromBytes(0xA8, 0x6B, 0xFF),
-            WaterOrange = Color::FromBytes(0xFF, 0x98, 0x3F);
-
-void BottleArt(RectTransform* parent, glm::vec2 pos, std::initializer_list<Color> layers) {
-    RectTransform* bottle = UiStyle::Rect(parent, "Bottle", {74, 168});
-    At(bottle, {0.5f, 0.5f}, pos);
-    UiStyle::Image(bottle, "Glass", "pill", Alpha(UiStyle::White, 0.55f), {0, 0})
-        ->rectTransform()
-        ->StretchOverParent();
-    float y = 8;
-    for (Color c : layers) {
-        engine::Image* layer = ImageAt(bottle, "Water", "card", c, {58, 36}, {0.5f, 0}, {0, y + 18});
-        layer->preserveAspect = false;
-        y += 34;
-    }
-    ImageAt(bottle, "Cork", "card", Color::FromBytes(0xC9, 0x8B, 0x55), {44, 22}, {0.5f, 1}, {0, 6})
-        ->preserveAspect = false;
-}
 }  // namespace
 
 // ---- The home panel.
 
 GameObject* HomeViews::HomePanel(GameObject* parent) {
     const std::vector<std::pair<std::string, float>> bars = {{"TopBar", 260}, {"BottomPanelRect/Bar", -220}};
-    RectTransform* root = nullptr;
-    auto* home = MakeRoot<UI::HomePanel>(parent, "HomePanel", Bars(true, bars), Bars(false, bars), root);
+    auto [root, home] = MakeRoot<UI::HomePanel>(parent, "HomePanel", Bars(true, bars), Bars(false, bars));
 
     // Top bar: coins on the left, settings on the right, the gift progress under them.
     RectTransform* top = Band(root, "TopBar", 1, 240);
@@ -275,10 +109,8 @@ GameObject* HomeViews::HomePanel(GameObject* parent) {
     bar->gameObject()->SetName("GiftProgress");
     At(RT(bar), {0.5f, 0.5f}, {8, 0});
     home->GiftProgress = bar;
-    engine::Text* giftText =
-        LabelAt(gift, "GiftProgressText", "0/5", UiStyle::SmallSize, UiStyle::White, {1, 0.5f}, {-52, 0});
-    giftText->font = engine::Font::DefaultBold();
-    home->GiftProgressText = giftText;
+    home->GiftProgressText =
+        BoldLabelAt(gift, "GiftProgressText", "0/5", UiStyle::SmallSize, UiStyle::White, {1, 0.5f}, {-52, 0});
 
     // Tab bar: a cream band along the bottom, three cells whose widths follow the selected tab.
     RectTransform* bottom = Band(root, "BottomPanelRect", 0, 176);
@@ -337,13 +169,9 @@ GameObject* HomeViews::HomePanel(GameObject* parent) {
         engine::Image* iconOff =
             ImageAt(art, "IconOff", c.icon, UiStyle::InkSoft, {68, 68}, {0.5f, 0.5f}, {0, 22});
         engine::Text* capOn =
-            LabelAt(art, "CaptionOn", c.caption, 24, UiStyle::White, {0.5f, 0.5f}, {0, -32});
+            BoldLabelAt(art, "CaptionOn", c.caption, 24, UiStyle::White, {0.5f, 0.5f}, {0, -32});
         engine::Text* capOff =
-            LabelAt(art, "CaptionOff", c.caption, 24, UiStyle::InkSoft, {0.5f, 0.5f}, {0, -32});
-        for (engine::Text* t : {capOn, capOff}) {
-            t->font = engine::Font::DefaultBold();
-            t->raycastTarget = false;
-        }
+            BoldLabelAt(art, "CaptionOff", c.caption, 24, UiStyle::InkSoft, {0.5f, 0.5f}, {0, -32});
         auto* toggle = cell->gameObject()->AddComponent<OrvaneKit::ToggleActive>();
         toggle->actives = {sel->gameObject(), iconOn->gameObject(), capOn->gameObject()};
         toggle->deactives = {iconOff->gameObject(), capOff->gameObject()};
@@ -369,8 +197,7 @@ GameObject* HomeViews::HomePanel(GameObject* parent) {
 // ---- The main page.
 
 GameObject* HomeViews::MainMenu(GameObject* parent) {
-    RectTransform* root = nullptr;
-    auto* menu = PageRoot<UI::MainMenu>(parent, "MainMenu", UiStyle::SkyTop, UiStyle::SkyBottom, root);
+    auto [root, menu] = PageRoot<UI::MainMenu>(parent, "MainMenu", UiStyle::SkyTop, UiStyle::SkyBottom);
     // Soft bubbles drifting in the sky.
     for (auto [x, y, d] : std::vector<std::tuple<float, float, float>>{
              {-250, 330, 150}, {270, 170, 210}, {-300, -260, 120}, {230, -420, 90}, {40, 480, 70}})
@@ -384,8 +211,7 @@ GameObject* HomeViews::MainMenu(GameObject* parent) {
 
     // The character's spot: a soft light behind it and its shadow on the floor; the character stands
     // on the host rectangle, which its own framing moves and scales.
-    RectTransform* spot = UiStyle::Rect(root, "RoleSpot", {420, 460});
-    At(spot, {0.5f, 0.5f}, {0, 66});
+    RectTransform* spot = RectAt(root, "RoleSpot", {420, 460}, {0.5f, 0.5f}, {0, 66});
     ImageAt(spot, "Spot", "glow", Alpha(UiStyle::White, 0.45f), {440, 440}, {0.5f, 0.5f}, {0, 30});
     ImageAt(spot, "Floor", "glow", Alpha(UiStyle::Night, 0.3f), {300, 70}, {0.5f, 0}, {0, 40});
     RectTransform* host = UiStyle::Rect(spot, "RoleLocation", {240, 40});
@@ -405,22 +231,12 @@ GameObject* HomeViews::MainMenu(GameObject* parent) {
 // ---- The shop and character pages: frames only, nothing inside acts yet.
 
 GameObject* HomeViews::ShopMenu(GameObject* parent) {
-    RectTransform* root = nullptr;
-    PageRoot<UI::ShopMenu>(parent, "ShopMenu", Color::FromBytes(0xFF, 0xC2, 0x6E),
-                           Color::FromBytes(0xFF, 0x86, 0xA8), root);
+    RectTransform* root = PageRoot<UI::ShopMenu>(parent, "ShopMenu", Color::FromBytes(0xFF, 0xC2, 0x6E),
+                                                 Color::FromBytes(0xFF, 0x86, 0xA8))
+                              .rt;
     TitleAt(root, "Title", "Shop", UiStyle::HeroSize, UiStyle::White, {0.5f, 1}, {0, -300});
-    RectTransform* tabs = UiStyle::Rect(root, "Tabs", {600, 88});
-    At(tabs, {0.5f, 1}, {0, -396});
-    float x = -200;
-    bool first = true;
-    for (const char* n : {"Bottles", "Themes", "Props"}) {
-        ButtonAt(tabs, (std::string(n) + "Tab").c_str(), n, "",
-                 first ? ButtonKind::Secondary : ButtonKind::Plain, {188, 88}, {0.5f, 0.5f}, {x, 0});
-        x += 200;
-        first = false;
-    }
-    RectTransform* grid = UiStyle::Rect(root, "BottleGrid", {660, 560});
-    At(grid, {0.5f, 1}, {0, -730});
+    Tabs(root, {0.5f, 1}, {0, -396}, {"Bottles", "Themes", "Props"});
+    RectTransform* grid = RectAt(root, "BottleGrid", {660, 560}, {0.5f, 1}, {0, -730});
     const std::vector<std::initializer_list<Color>> art = {
         {WaterBlue, WaterRed, WaterYellow},   {WaterGreen, WaterPurple, WaterBlue},
         {WaterOrange, WaterYellow, WaterRed}, {WaterPurple, WaterBlue, WaterGreen},
@@ -436,12 +252,11 @@ GameObject* HomeViews::ShopMenu(GameObject* parent) {
 }
 
 GameObject* HomeViews::RoleMenu(GameObject* parent) {
-    RectTransform* root = nullptr;
-    PageRoot<UI::RoleMenu>(parent, "RoleMenu", Color::FromBytes(0x8E, 0xE3, 0xD0),
-                           Color::FromBytes(0x5C, 0x9D, 0xFF), root);
+    RectTransform* root = PageRoot<UI::RoleMenu>(parent, "RoleMenu", Color::FromBytes(0x8E, 0xE3, 0xD0),
+                                                 Color::FromBytes(0x5C, 0x9D, 0xFF))
+                              .rt;
     TitleAt(root, "Title", "Characters", UiStyle::HeroSize, UiStyle::White, {0.5f, 1}, {0, -300});
-    RectTransform* stage = UiStyle::Rect(root, "RoleStage", {460, 520});
-    At(stage, {0.5f, 0.5f}, {0, 0});
+    RectTransform* stage = RectAt(root, "RoleStage", {460, 520}, {0.5f, 0.5f}, {0, 0});
     ImageAt(stage, "Spot", "glow", Alpha(UiStyle::White, 0.55f), {500, 500}, {0.5f, 0.5f}, {0, 20});
     ImageAt(stage, "Floor", "glow", Alpha(UiStyle::Night, 0.35f), {320, 70}, {0.5f, 0}, {0, 0});
     ImageAt(stage, "RolePlaceholder", "role", Alpha(UiStyle::White, 0.85f), {280, 280}, {0.5f, 0.5f},
@@ -472,15 +287,11 @@ GameObject* HomeViews::CoinFlash(GameObject* parent) {
 // ---- Registration.
 
 void HomeViews::Register() {
-    using Builder = GameObject* (*)(GameObject*);
-    const std::vector<std::pair<UIData*, Builder>> table = {
+    RegisterViews({
         {&UIInfo::HomePanel(), &HomeViews::HomePanel},
         {&UIInfo::MainMenu(), &HomeViews::MainMenu},
         {&UIInfo::ShopMenu(), &HomeViews::ShopMenu},
         {&UIInfo::RoleMenu(), &HomeViews::RoleMenu},
-    };
-    for (const auto& [data, build] : table)
-        engine::Templates::Register(std::string(UIManager::ViewPrefix) + data->Path,
-                                    [build](GameObject* parent) { return build(parent); });
+    });
     engine::Templates::Register(CoinFlashPath, [](GameObject* parent) { return CoinFlash(parent); });
 }

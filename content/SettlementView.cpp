@@ -10,18 +10,15 @@
 
 #include "content/Content.h"
 #include "content/UiStyle.h"
+#include "content/ViewKit.h"
 #include "engine/GameObject.h"
-#include "engine/Input.h"
 #include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
-#include "engine/Templates.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
-#include "engine/anim/Animator.h"
 #include "engine/anim/Curve.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -34,6 +31,7 @@ using engine::Color;
 using engine::Curve;
 using engine::GameObject;
 using engine::RectTransform;
+using namespace ViewKit;
 
 namespace {
 
@@ -43,44 +41,6 @@ constexpr float VeilAlpha = 0.72f;
 constexpr glm::vec2 GiftHome{282, -720};
 constexpr glm::vec2 GiftCentre{0, -520};
 constexpr float GiftCentreScale = 2.4f;
-
-RectTransform* RT(engine::Component* c) {
-    return static_cast<RectTransform*>(c->gameObject()->transform());
-}
-
-void At(RectTransform* rt, glm::vec2 anchor, glm::vec2 position) {
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->anchoredPosition = position;
-}
-
-RectTransform* Group(RectTransform* parent, const char* name, glm::vec2 size, glm::vec2 pos) {
-    RectTransform* rt = UiStyle::Rect(parent, name, size);
-    At(rt, {0.5f, 1}, pos);
-    return rt;
-}
-
-engine::Image* Picture(RectTransform* parent, const char* name, std::string_view sprite, Color color,
-                       glm::vec2 size, glm::vec2 pos) {
-    engine::Image* img = UiStyle::Image(parent, name, sprite, color, size);
-    img->preserveAspect = img->type == engine::Image::Type::Simple;
-    img->raycastTarget = false;
-    At(img->rectTransform(), {0.5f, 0.5f}, pos);
-    return img;
-}
-
-Color Alpha(Color c, float a) {
-    return {c.r, c.g, c.b, a};
-}
-
-engine::Text* Words(RectTransform* parent, const char* name, std::string_view text, float size, Color color,
-                    glm::vec2 pos) {
-    engine::Text* t = UiStyle::Label(parent, text, size, color);
-    t->gameObject()->SetName(name);
-    t->font = engine::Font::DefaultBold();
-    t->raycastTarget = false;
-    At(t->rectTransform(), {0.5f, 0.5f}, pos);
-    return t;
-}
 
 // A box shape emits along its local z: turned a quarter about x, the confetti falls down the screen.
 void EmitDownwards(engine::ParticleSystem* ps) {
@@ -187,12 +147,9 @@ std::shared_ptr<engine::AnimationClip> CashJumpClip() {
 // The veil fades in over the won table (and out again); the rest is revealed by the view itself.
 std::shared_ptr<const engine::AnimationClip> VeilClip(bool enter) {
     constexpr float Length = UI::ViewAnims::Duration;
-    auto clip = std::make_shared<engine::AnimationClip>(enter ? "VeilIn" : "VeilOut");
-    clip->wrapMode = engine::ClipWrap::ClampForever;
-    clip->SetLength(Length);
+    auto clip = EndingClip(enter ? "VeilIn" : "VeilOut", enter);
     clip->SetCurve("BgGo/Veil", "color.a",
                    enter ? Curve::Linear(0, 0, Length, VeilAlpha) : Curve::Linear(0, VeilAlpha, Length, 0));
-    clip->AddEvent(Length, enter ? "OnOpenAnimEnd" : "OnCloseAnimEnd");
     return clip;
 }
 
@@ -206,14 +163,10 @@ void SwitchArt(OrvaneKit::ToggleActive* toggle, GameObject* on, GameObject* off)
 }  // namespace
 
 GameObject* SettlementView::Build(GameObject* parent) {
-    RectTransform* root =
-        UiStyle::Rect(parent, "Settlement", {engine::Input::ReferenceWidth, engine::Input::ReferenceHeight});
-    root->StretchOverParent();
+    const auto r = MakeRoot<UI::SettlementMenu>(parent, "Settlement", VeilClip(true), VeilClip(false));
+    RectTransform* root = r.rt;
+    UI::SettlementMenu* view = r.view;
     GameObject* go = root->gameObject();
-    auto* view = go->AddComponent<UI::SettlementMenu>();
-    auto* animator = go->AddComponent<engine::Animator>();
-    animator->SetController(UI::ViewAnims::MakeController(VeilClip(true), VeilClip(false)));
-    view->HasEnterAnim = view->HasExitAnim = true;
 
     // The background draws on a canvas of its own, below the particles and the widgets: the veil
     // over the won table (it takes every tap that misses a button) and the turning rays.
@@ -224,11 +177,10 @@ GameObject* SettlementView::Build(GameObject* parent) {
     engine::Image* veil = UiStyle::Image(bg, "Veil", "", Alpha(UiStyle::Night, VeilAlpha), {0, 0});
     veil->rectTransform()->StretchOverParent();
     veil->raycastTarget = true;
-    engine::Image* rays = Picture(bg, "Rays", "rays", Alpha(UiStyle::Gold, 0.5f), {980, 980}, {0, 330});
-    At(rays->rectTransform(), {0.5f, 1}, {0, -460});
+    engine::Image* rays =
+        ImageAt(bg, "Rays", "rays", Alpha(UiStyle::Gold, 0.5f), {980, 980}, {0.5f, 1}, {0, -460});
     TurnForever(rays->gameObject());
-    engine::Image* glow = Picture(bg, "Glow", "glow", Alpha(UiStyle::White, 0.55f), {620, 620}, {0, 0});
-    At(glow->rectTransform(), {0.5f, 1}, {0, -460});
+    ImageAt(bg, "Glow", "glow", Alpha(UiStyle::White, 0.55f), {620, 620}, {0.5f, 1}, {0, -460});
     view->BgGo = bg->gameObject();
     view->BGCanvas = bgCanvas;
 
@@ -239,40 +191,45 @@ GameObject* SettlementView::Build(GameObject* parent) {
     view->CelebratePS = celebrate;
 
     // The title ribbon.
-    RectTransform* title = Group(root, "TitleGo", {620, 132}, {0, -220});
-    engine::Image* ribbon = Picture(title, "Ribbon", "button", UiStyle::Berry, {620, 132}, {0, 0});
-    Words(RT(ribbon), "Title", "Level Complete!", 54, UiStyle::White, {0, 8});
+    RectTransform* title = RectAt(root, "TitleGo", {620, 132}, {0.5f, 1}, {0, -220});
+    engine::Image* ribbon =
+        ImageAt(title, "Ribbon", "button", UiStyle::Berry, {620, 132}, {0.5f, 0.5f}, {0, 0});
+    BoldLabelAt(RT(ribbon), "Title", "Level Complete!", 54, UiStyle::White, {0.5f, 0.5f}, {0, 8});
     view->TitleGo = title->gameObject();
 
     // Three stars and the grade under them.
-    RectTransform* score = Group(root, "ScoreGo", {520, 240}, {0, -400});
+    RectTransform* score = RectAt(root, "ScoreGo", {520, 240}, {0.5f, 1}, {0, -400});
     for (int i = 0; i < 3; ++i) {
         const float s = i == 1 ? 168.f : 128.f;
         const glm::vec2 pos{(i - 1) * 150.f, i == 1 ? 30.f : 6.f};
-        Picture(score, "StarShade", "star", Alpha(UiStyle::Night, 0.35f), {s, s}, pos + glm::vec2(0, -8));
-        Picture(score, "Star", "star", UiStyle::Gold, {s, s}, pos);
+        ImageAt(score, "StarShade", "star", Alpha(UiStyle::Night, 0.35f), {s, s}, {0.5f, 0.5f},
+                pos + glm::vec2(0, -8));
+        ImageAt(score, "Star", "star", UiStyle::Gold, {s, s}, {0.5f, 0.5f}, pos);
     }
     auto* grade = score->gameObject()->AddComponent<OrvaneKit::ToggleActive>();
     SwitchArt(
         grade,
-        Words(score, "Excellent", "Excellent!", UiStyle::TitleSize, UiStyle::Gold, {0, -92})->gameObject(),
-        Words(score, "Good", "Well done!", UiStyle::TitleSize, UiStyle::White, {0, -92})->gameObject());
+        BoldLabelAt(score, "Excellent", "Excellent!", UiStyle::TitleSize, UiStyle::Gold, {0.5f, 0.5f},
+                    {0, -92})
+            ->gameObject(),
+        BoldLabelAt(score, "Good", "Well done!", UiStyle::TitleSize, UiStyle::White, {0.5f, 0.5f}, {0, -92})
+            ->gameObject());
     view->ScoreGo = score->gameObject();
     view->IsAPlusToggle = grade;
 
     // The coins won: the row (a light well with the coin) comes first, the number beside it next.
-    RectTransform* cash = Group(root, "CashGo", {380, 120}, {0, -600});
+    RectTransform* cash = RectAt(root, "CashGo", {380, 120}, {0.5f, 1}, {0, -600});
     UiStyle::Image(cash, "Well", "pill", Alpha(UiStyle::White, 0.12f), {380, 120})->raycastTarget = false;
-    engine::Image* coin = Picture(cash, "Coin", "coin", UiStyle::Gold, {104, 104}, {-112, 0});
+    engine::Image* coin = ImageAt(cash, "Coin", "coin", UiStyle::Gold, {104, 104}, {0.5f, 0.5f}, {-112, 0});
     RectTransform* target = UiStyle::Rect(coin->rectTransform(), "VideoGainMoneyTargetRect", {60, 60});
     auto* cashAnim = cash->gameObject()->AddComponent<engine::Animation>();
     cashAnim->AddClip(CashJumpClip());
     view->CashGo = cash->gameObject();
     view->CashAnim = cashAnim;
     view->VideoGainMoneyTargetRect = target;
-    RectTransform* point = UiStyle::Rect(cash, "PointGo", {220, 120});
-    At(point, {0.5f, 0.5f}, {58, 0});
-    engine::Text* gain = Words(point, "GainPointText", "+30", UiStyle::HeroSize, UiStyle::Gold, {0, 0});
+    RectTransform* point = RectAt(cash, "PointGo", {220, 120}, {0.5f, 0.5f}, {58, 0});
+    engine::Text* gain =
+        BoldLabelAt(point, "GainPointText", "+30", UiStyle::HeroSize, UiStyle::Gold, {0.5f, 0.5f}, {0, 0});
     gain->rectTransform()->sizeDelta = {220, 100};
     view->PointGo = point->gameObject();
     view->GainPointText = gain;
@@ -282,7 +239,7 @@ GameObject* SettlementView::Build(GameObject* parent) {
     view->RewardPS = sparkles;
 
     // The bar of the current five levels; the gift at its end becomes the chest every fifth level.
-    RectTransform* progress = Group(root, "ProgressGo", {600, 110}, {-36, -720});
+    RectTransform* progress = RectAt(root, "ProgressGo", {600, 110}, {0.5f, 1}, {-36, -720});
     UiStyle::Image(progress, "Well", "pill", Alpha(UiStyle::White, 0.12f), {560, 64})->raycastTarget = false;
     for (int i = 0; i < UI::SettlementMenu::ProgressLevels; ++i) {
         engine::Slider* s = UiStyle::ProgressBar(progress, {96, 34}, UiStyle::Green, 0);
@@ -296,13 +253,14 @@ GameObject* SettlementView::Build(GameObject* parent) {
     }
     view->ProgressGo = progress->gameObject();
 
-    RectTransform* gift = Group(root, "Gift", {120, 120}, GiftHome);
-    engine::Image* flash = Picture(gift, "GiftFlash", "glow", Alpha(UiStyle::Gold, 0.8f), {220, 220}, {0, 0});
-    engine::Image* chest = Picture(gift, "ChestGo", "chest", UiStyle::Gold, {112, 112}, {0, 0});
+    RectTransform* gift = RectAt(root, "Gift", {120, 120}, {0.5f, 1}, GiftHome);
+    engine::Image* flash =
+        ImageAt(gift, "GiftFlash", "glow", Alpha(UiStyle::Gold, 0.8f), {220, 220}, {0.5f, 0.5f}, {0, 0});
+    engine::Image* chest = ImageAt(gift, "ChestGo", "chest", UiStyle::Gold, {112, 112}, {0.5f, 0.5f}, {0, 0});
     RectTransform* fakeGift = UiStyle::Rect(gift, "FakeGiftGo", {120, 120});
-    Picture(fakeGift, "Ring", "circle", Alpha(UiStyle::White, 0.25f), {128, 128}, {0, 0});
+    ImageAt(fakeGift, "Ring", "circle", Alpha(UiStyle::White, 0.25f), {128, 128}, {0.5f, 0.5f}, {0, 0});
     fakeGift->SetSiblingIndex(0);
-    engine::Image* open = Picture(gift, "GiftGo", "gift", UiStyle::Berry, {112, 112}, {0, 0});
+    engine::Image* open = ImageAt(gift, "GiftGo", "gift", UiStyle::Berry, {112, 112}, {0.5f, 0.5f}, {0, 0});
     open->gameObject()->SetActive(false);
     auto* giftAnim = gift->gameObject()->AddComponent<engine::Animation>();
     giftAnim->AddClip(GiftClip("GiftToCenter", true));
@@ -314,12 +272,10 @@ GameObject* SettlementView::Build(GameObject* parent) {
     view->GiftAnim = giftAnim;
 
     // The tripling video.
-    RectTransform* video = UiStyle::Rect(root, "VideoAdGo", {460, 130});
-    At(video, {0.5f, 0}, {0, 430});
+    RectTransform* video = RectAt(root, "VideoAdGo", {460, 130}, {0.5f, 0}, {0, 430});
     engine::Button* videoBtn = UiStyle::Button(video, "Coins x3", "video", ButtonKind::Video, {440, 124});
     videoBtn->gameObject()->SetName("VideoAdBtn");
-    engine::Image* badge = Picture(RT(videoBtn), "Coin", "coin", UiStyle::Gold, {64, 64}, {0, 0});
-    At(badge->rectTransform(), {1, 1}, {-10, -6});
+    ImageAt(RT(videoBtn), "Coin", "coin", UiStyle::Gold, {64, 64}, {1, 1}, {-10, -6});
     RectTransform* start = UiStyle::Rect(RT(videoBtn), "VideoGainMoneyStartRect", {60, 60});
     videoBtn->AddListener([view] { view->OnVideoAdBtnClick(); });
     view->VideoAdGo = video->gameObject();
@@ -327,16 +283,14 @@ GameObject* SettlementView::Build(GameObject* parent) {
     view->VideoGainMoneyStartRect = start;
 
     // Home, and on to the next level ("Continue" after a replay, which leads back to the reached level).
-    RectTransform* home = UiStyle::Rect(root, "HomeBtnGo", {128, 128});
-    At(home, {0.5f, 0}, {-214, 290});
+    RectTransform* home = RectAt(root, "HomeBtnGo", {128, 128}, {0.5f, 0}, {-214, 290});
     engine::Button* homeBtn = UiStyle::IconButton(home, "home", ButtonKind::Secondary, 120);
     homeBtn->gameObject()->SetName("HomeBtn");
     homeBtn->AddListener([view] { view->OnHomeBtnClick(); });
     view->HomeBtnGo = home->gameObject();
     view->HomeBtn = homeBtn;
 
-    RectTransform* next = UiStyle::Rect(root, "NextBtnGo", {340, 128});
-    At(next, {0.5f, 0}, {80, 290});
+    RectTransform* next = RectAt(root, "NextBtnGo", {340, 128}, {0.5f, 0}, {80, 290});
     auto* nextKind = next->gameObject()->AddComponent<OrvaneKit::ToggleActive>();
     engine::Button* nextBtn =
         UiStyle::Button(next, "Next Level", "arrow_right", ButtonKind::Primary, {340, 124});
@@ -353,6 +307,5 @@ GameObject* SettlementView::Build(GameObject* parent) {
 }
 
 void SettlementView::Register() {
-    engine::Templates::Register(std::string("UI/") + UIInfo::Settlement().Path,
-                                [](GameObject* parent) { return Build(parent); });
+    RegisterViews({{&UIInfo::Settlement(), &SettlementView::Build}});
 }

@@ -1,11 +1,10 @@
-// The nineteen view templates. Sections: the enter and exit clips; root and layout helpers; the home
-// pages; the level screens; the end-of-level screens; the small pop-ups; registration.
+// The catalogue's view templates. Sections: the level screens; the end-of-level screens; the small
+// pop-ups; registration.
 //
 // Pop-ups are a dark veil on the root (its own graphic) with a card named "Panel" that the clips pop;
 // full screens fade their backdrop, slide up, or bring their bars in from the screen's edges.
 #include "content/Views.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,229 +12,25 @@
 
 #include "content/Icons.h"
 #include "content/UiStyle.h"
+#include "content/ViewKit.h"
 #include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
 #include "engine/RectTransform.h"
-#include "engine/Templates.h"
-#include "engine/anim/AnimationClip.h"
-#include "engine/anim/Animator.h"
-#include "engine/anim/Curve.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "ui/BaseView.h"
 #include "ui/GradientVertical.h"
-#include "ui/PanelMenuBase.h"
 #include "ui/UIInfo.h"
 #include "ui/ViewAnims.h"
 
 using engine::Color;
 using engine::GameObject;
 using engine::RectTransform;
-using Clip = std::shared_ptr<const engine::AnimationClip>;
+using namespace ViewKit;
 
 namespace {
-constexpr float Dur = UI::ViewAnims::Duration;
-
-// ---- Clips.
-
-std::shared_ptr<engine::AnimationClip> EndingClip(const char* name, bool enter) {
-    auto clip = std::make_shared<engine::AnimationClip>(name);
-    clip->wrapMode = engine::ClipWrap::ClampForever;
-    clip->SetLength(Dur);
-    clip->AddEvent(Dur, enter ? "OnOpenAnimEnd" : "OnCloseAnimEnd");
-    return clip;
-}
-
-void ScaleCurve(engine::AnimationClip& clip, const std::string& path, const engine::Curve& curve) {
-    clip.SetCurve(path, "localScale.x", curve);
-    clip.SetCurve(path, "localScale.y", curve);
-}
-
-// The veil fades to its alpha while the card swells past its size and settles.
-Clip PopIn(float veil) {
-    auto clip = EndingClip("PopupIn", true);
-    clip->SetCurve("", "color.a", engine::Curve::Linear(0, 0, Dur * 0.8f, veil));
-    ScaleCurve(*clip, "Panel",
-               engine::Curve({{0, 0.6f, 0, 3.2f}, {Dur * 0.7f, 1.05f, 0, 0}, {Dur, 1.f, 0, 0}}));
-    return clip;
-}
-
-Clip PopOut(float veil) {
-    auto clip = EndingClip("PopupOut", false);
-    clip->SetCurve("", "color.a", engine::Curve::Linear(0, veil, Dur, 0));
-    ScaleCurve(*clip, "Panel", engine::Curve::EaseInOut(0, 1.f, Dur, 0.6f));
-    return clip;
-}
-
-// ---- Roots and layout.
-
-struct Root {
-    RectTransform* rt;
-    UI::BaseView* view;
-};
-
-template <class View>
-Root MakeRoot(GameObject* parent, const char* name, Clip in, Clip out) {
-    RectTransform* rt =
-        UiStyle::Rect(parent, name, {engine::Input::ReferenceWidth, engine::Input::ReferenceHeight});
-    rt->StretchOverParent();
-    UI::BaseView* view = rt->gameObject()->template AddComponent<View>();
-    auto* animator = rt->gameObject()->AddComponent<engine::Animator>();
-    animator->SetController(UI::ViewAnims::MakeController(std::move(in), std::move(out)));
-    view->HasEnterAnim = view->HasExitAnim = true;
-    return {rt, view};
-}
-
-// A veil over everything as the root's own graphic (it takes the taps that miss the card).
-Root PopRoot(GameObject* parent, const char* name, float veil = UiStyle::DimAlpha) {
-    Root r = MakeRoot<UI::BaseView>(parent, name, PopIn(veil), PopOut(veil));
-    auto* dim = r.rt->gameObject()->AddComponent<engine::Image>();
-    dim->color = Color(UiStyle::Night.r, UiStyle::Night.g, UiStyle::Night.b, veil);
-    return r;
-}
-
-// A sky backdrop on the root; its alpha is what the page's fade drives.
-template <class View>
-Root PageRoot(GameObject* parent, const char* name, Color top, Color bottom) {
-    Root r = MakeRoot<View>(parent, name, UI::ViewAnims::FadeIn(), UI::ViewAnims::FadeOut());
-    auto* sky = r.rt->gameObject()->AddComponent<GradientVertical>();
-    sky->TopColor = top;
-    sky->BottomColor = bottom;
-    sky->sampleCount = 8;
-    return r;
-}
-
-RectTransform* RT(engine::Component* c) {
-    return static_cast<RectTransform*>(c->gameObject()->transform());
-}
-
-void At(RectTransform* rt, glm::vec2 anchor, glm::vec2 position) {
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->anchoredPosition = position;
-}
-
-// A band the width of the parent, pinned to its top (edge 1) or bottom (edge 0).
-RectTransform* Band(RectTransform* parent, const char* name, float edge, float height) {
-    RectTransform* rt = UiStyle::Rect(parent, name, {0, height});
-    rt->anchorMin = {0, edge};
-    rt->anchorMax = {1, edge};
-    rt->pivot = {0.5f, edge};
-    return rt;
-}
-
-RectTransform* Stretched(RectTransform* parent, const char* name) {
-    RectTransform* rt = UiStyle::Rect(parent, name, {0, 0});
-    rt->StretchOverParent();
-    return rt;
-}
-
-engine::Button* ButtonAt(RectTransform* parent, const char* name, std::string_view label,
-                         std::string_view icon, ButtonKind kind, glm::vec2 size, glm::vec2 anchor,
-                         glm::vec2 pos) {
-    engine::Button* b = UiStyle::Button(parent, label, icon, kind, size);
-    b->gameObject()->SetName(name);
-    At(RT(b), anchor, pos);
-    return b;
-}
-
-engine::Button* IconAt(RectTransform* parent, const char* name, std::string_view icon, ButtonKind kind,
-                       float size, glm::vec2 anchor, glm::vec2 pos) {
-    engine::Button* b = UiStyle::IconButton(parent, icon, kind, size);
-    b->gameObject()->SetName(name);
-    At(RT(b), anchor, pos);
-    return b;
-}
-
-engine::Text* TitleAt(RectTransform* parent, const char* name, std::string_view text, float size, Color color,
-                      glm::vec2 anchor, glm::vec2 pos) {
-    engine::Text* t = UiStyle::Title(parent, text, size, color);
-    t->gameObject()->SetName(name);
-    At(t->rectTransform(), anchor, pos);
-    return t;
-}
-
-engine::Text* LabelAt(RectTransform* parent, const char* name, std::string_view text, float size, Color color,
-                      glm::vec2 anchor, glm::vec2 pos) {
-    engine::Text* t = UiStyle::Label(parent, text, size, color);
-    t->gameObject()->SetName(name);
-    At(t->rectTransform(), anchor, pos);
-    return t;
-}
-
-engine::Image* ImageAt(RectTransform* parent, const char* name, std::string_view sprite, Color color,
-                       glm::vec2 size, glm::vec2 anchor, glm::vec2 pos) {
-    engine::Image* img = UiStyle::Image(parent, name, sprite, color, size);
-    img->preserveAspect = img->type == engine::Image::Type::Simple;
-    At(img->rectTransform(), anchor, pos);
-    return img;
-}
-
-Color Alpha(Color c, float a) {
-    return {c.r, c.g, c.b, a};
-}
-
-// A card centred in a pop-up, named "Panel" for the pop clips.
-RectTransform* Card(Root& r, glm::vec2 size, glm::vec2 pos = {0, 0}) {
-    RectTransform* panel = UiStyle::Panel(r.rt, size);
-    panel->anchoredPosition = pos;
-    return panel;
-}
-
-// A coloured ribbon across a card's top edge with the pop-up's title on it.
-void Ribbon(RectTransform* card, std::string_view title, Color color = UiStyle::Blue) {
-    const float w = std::max(UiStyle::MeasureText(title, UiStyle::TitleSize) + 120, 360.f);
-    engine::Image* ribbon = ImageAt(card, "Ribbon", "button", color, {w, 112}, {0.5f, 1}, {0, 0});
-    TitleAt(RT(ribbon), "Title", title, UiStyle::TitleSize, UiStyle::White, {0.5f, 0.5f}, {0, 6});
-}
-
-// Soft rays and a glow behind a reward: the celebration look.
-void Burst(RectTransform* parent, glm::vec2 pos, float size, Color color) {
-    ImageAt(parent, "Rays", "rays", Alpha(color, 0.55f), {size, size}, {0.5f, 0.5f}, pos);
-    ImageAt(parent, "Glow", "glow", Alpha(UiStyle::White, 0.7f), {size * 0.6f, size * 0.6f}, {0.5f, 0.5f},
-            pos);
-}
-
-// A little bottle of coloured layers: the shop's and the decor pop-up's tile art.
-void BottleArt(RectTransform* parent, glm::vec2 pos, std::initializer_list<Color> layers) {
-    RectTransform* bottle = UiStyle::Rect(parent, "Bottle", {74, 168});
-    At(bottle, {0.5f, 0.5f}, pos);
-    UiStyle::Image(bottle, "Glass", "pill", Alpha(UiStyle::White, 0.55f), {0, 0})
-        ->rectTransform()
-        ->StretchOverParent();
-    float y = 8;
-    for (Color c : layers) {
-        engine::Image* layer = ImageAt(bottle, "Water", "card", c, {58, 36}, {0.5f, 0}, {0, y + 18});
-        layer->raycastTarget = false;
-        y += 34;
-    }
-    ImageAt(bottle, "Cork", "card", Color::FromBytes(0xC9, 0x8B, 0x55), {44, 22}, {0.5f, 1}, {0, 6});
-}
-
-const Color WaterRed = Color::FromBytes(0xFF, 0x5A, 0x6E), WaterBlue = Color::FromBytes(0x3F, 0x8C, 0xFF),
-            WaterGreen = Color::FromBytes(0x4C, 0xD9, 0x7B), WaterYellow = Color::FromBytes(0xFF, 0xD1, 0x4A),
-            WaterPurple = Color::FromBytes(0xA8, 0x6B, 0xFF),
-            WaterOrange = Color::FromBytes(0xFF, 0x98, 0x3F);
-
-// A row of pill tabs, the first selected.
-void Tabs(RectTransform* parent, glm::vec2 anchor, glm::vec2 pos, std::initializer_list<const char*> names,
-          float width = 200) {
-    RectTransform* row = UiStyle::Rect(parent, "Tabs", {width * names.size(), 88});
-    At(row, anchor, pos);
-    float x = -width * (static_cast<float>(names.size()) - 1) / 2;
-    bool first = true;
-    for (const char* n : names) {
-        ButtonAt(row, (std::string(n) + "Tab").c_str(), n, "",
-                 first ? ButtonKind::Secondary : ButtonKind::Plain, {width - 12, 88}, {0.5f, 0.5f}, {x, 0});
-        x += width;
-        first = false;
-    }
-}
-
 // A tile on a sand card: bottle art, optional price or check.
 void Tile(RectTransform* parent, glm::vec2 pos, glm::vec2 size, std::initializer_list<Color> water,
           const char* price, bool selected) {
@@ -256,25 +51,17 @@ void Tile(RectTransform* parent, glm::vec2 pos, glm::vec2 size, std::initializer
         ImageAt(RT(check), "Icon", "check", UiStyle::White, {32, 32}, {0.5f, 0.5f}, {0, 0});
     }
 }
-
-// A dark pill holding a short text (and an icon) over bright backdrops.
-RectTransform* InfoPill(RectTransform* parent, const char* name, glm::vec2 size, glm::vec2 anchor,
-                        glm::vec2 pos) {
-    engine::Image* pill = ImageAt(parent, name, "pill", Alpha(UiStyle::Night, 0.4f), size, anchor, pos);
-    return RT(pill);
-}
 }  // namespace
 
 // ---- The level screens.
 
 GameObject* Views::GameDecor(GameObject* parent) {
-    Root r = PopRoot(parent, "GameDecor");
-    RectTransform* card = Card(r, {660, 920});
+    auto r = PopRoot(parent, "GameDecor");
+    RectTransform* card = Card(r.rt, {660, 920});
     Ribbon(card, "Decor", UiStyle::Berry);
     UiStyle::CloseButton(card);
     Tabs(card, {0.5f, 1}, {0, -130}, {"Bottles", "Themes"}, 240);
-    RectTransform* page = UiStyle::Rect(card, "BottlePage", {600, 620});
-    At(page, {0.5f, 0.5f}, {0, -90});
+    RectTransform* page = RectAt(card, "BottlePage", {600, 620}, {0.5f, 0.5f}, {0, -90});
     auto* mask = page->gameObject()->AddComponent<engine::Image>();
     mask->color = Color::Clear();
     page->gameObject()->AddComponent<engine::RectMask>();
@@ -290,7 +77,7 @@ GameObject* Views::GameDecor(GameObject* parent) {
 }
 
 GameObject* Views::LevelMenu(GameObject* parent) {
-    Root r = MakeRoot<UI::BaseView>(parent, "LevelMenu", UI::ViewAnims::SlideUpIn(),
+    auto r = MakeRoot<UI::BaseView>(parent, "LevelMenu", UI::ViewAnims::SlideUpIn(),
                                     UI::ViewAnims::SlideDownOut());
     auto* sky = r.rt->gameObject()->AddComponent<GradientVertical>();
     sky->TopColor = UiStyle::SkyTop;
@@ -345,7 +132,7 @@ GameObject* Views::LevelMenu(GameObject* parent) {
 // ---- The end-of-level screens.
 
 GameObject* Views::ChestView(GameObject* parent) {
-    Root r = PopRoot(parent, "ChestView", 0.78f);
+    auto r = PopRoot(parent, "ChestView", 0.78f);
     RectTransform* group = UiStyle::Rect(r.rt, "Panel", {720, 1000});
     Burst(group, {0, 170}, 720, UiStyle::Gold);
     TitleAt(group, "Title", "Treasure chest!", UiStyle::HeroSize, UiStyle::White, {0.5f, 0.5f}, {0, 420});
@@ -355,8 +142,7 @@ GameObject* Views::ChestView(GameObject* parent) {
         engine::Image* card =
             ImageAt(group, name, "card", UiStyle::Cream, {200, 200}, {0.5f, 0.5f}, {x, -110});
         ImageAt(RT(card), "Icon", icon, UiStyle::Blue, {110, 110}, {0.5f, 0.5f}, {0, 18});
-        LabelAt(RT(card), "Count", count, UiStyle::BodySize, UiStyle::Ink, {0.5f, 0}, {0, 34})->font =
-            engine::Font::DefaultBold();
+        BoldLabelAt(RT(card), "Count", count, UiStyle::BodySize, UiStyle::Ink, {0.5f, 0}, {0, 34});
     }
     ButtonAt(group, "VideoBtn", "Open", "video", ButtonKind::Video, {380, 120}, {0.5f, 0.5f}, {0, -320});
     ButtonAt(group, "CloseBtn", "No thanks", "", ButtonKind::Plain, {260, 96}, {0.5f, 0.5f}, {0, -450});
@@ -364,13 +150,12 @@ GameObject* Views::ChestView(GameObject* parent) {
 }
 
 GameObject* Views::ThemeUnlock(GameObject* parent) {
-    Root r = PopRoot(parent, "ThemeUnlockView", 0.8f);
+    auto r = PopRoot(parent, "ThemeUnlockView", 0.8f);
     RectTransform* group = UiStyle::Rect(r.rt, "Panel", {720, 1000});
     RectTransform* bg = Stretched(group, "BgGo");
     Burst(bg, {0, 60}, 760, UiStyle::Lilac);
     TitleAt(group, "TitleGo", "New theme!", UiStyle::HeroSize, UiStyle::White, {0.5f, 0.5f}, {0, 420});
-    RectTransform* theme = UiStyle::Rect(group, "ThemeGo", {400, 540});
-    At(theme, {0.5f, 0.5f}, {0, 50});
+    RectTransform* theme = RectAt(group, "ThemeGo", {400, 540}, {0.5f, 0.5f}, {0, 50});
     UiStyle::Image(theme, "Frame", "card", UiStyle::White, {0, 0})->rectTransform()->StretchOverParent();
     RectTransform* inner = Stretched(theme, "ThemeBg");
     inner->sizeDelta = {-24, -24};
@@ -387,13 +172,12 @@ GameObject* Views::ThemeUnlock(GameObject* parent) {
 }
 
 GameObject* Views::RoleUnlock(GameObject* parent) {
-    Root r = PopRoot(parent, "RoleUnlockView", 0.8f);
+    auto r = PopRoot(parent, "RoleUnlockView", 0.8f);
     RectTransform* group = UiStyle::Rect(r.rt, "Panel", {720, 1000});
     RectTransform* bg = Stretched(group, "BgGo");
     Burst(bg, {0, 80}, 760, UiStyle::Blue);
     TitleAt(group, "TitleGo", "New look!", UiStyle::HeroSize, UiStyle::White, {0.5f, 0.5f}, {0, 420});
-    RectTransform* role = UiStyle::Rect(group, "RoleGo", {400, 440});
-    At(role, {0.5f, 0.5f}, {0, 80});
+    RectTransform* role = RectAt(group, "RoleGo", {400, 440}, {0.5f, 0.5f}, {0, 80});
     ImageAt(role, "Floor", "glow", Alpha(UiStyle::Night, 0.4f), {300, 70}, {0.5f, 0}, {0, 0});
     ImageAt(role, "RolePlaceholder", "role", UiStyle::White, {300, 300}, {0.5f, 0.5f}, {0, 40});
     RectTransform* caption = InfoPill(group, "StageTitle", {380, 76}, {0.5f, 0.5f}, {0, -230});
@@ -405,10 +189,10 @@ GameObject* Views::RoleUnlock(GameObject* parent) {
 // ---- The small pop-ups.
 
 GameObject* Views::Setting(GameObject* parent) {
-    Root r = PopRoot(parent, "Setting");
+    auto r = PopRoot(parent, "Setting");
     r.rt->gameObject()->GetComponent<engine::Image>()->raycastTarget =
         true;  // MaskBg: the view sets its alpha
-    RectTransform* card = Card(r, {600, 820});
+    RectTransform* card = Card(r.rt, {600, 820});
     Ribbon(card, "Settings");
     UiStyle::CloseButton(card);
     float y = 240;
@@ -437,12 +221,11 @@ GameObject* Views::Setting(GameObject* parent) {
 }
 
 GameObject* Views::Quit(GameObject* parent) {
-    Root r = PopRoot(parent, "Quit");
-    RectTransform* card = Card(r, {580, 480});
+    auto r = PopRoot(parent, "Quit");
+    RectTransform* card = Card(r.rt, {580, 480});
     Ribbon(card, "Quit");
     UiStyle::CloseButton(card);
-    LabelAt(card, "Message", "Leaving so soon?", 40, UiStyle::Ink, {0.5f, 0.5f}, {0, 70})->font =
-        engine::Font::DefaultBold();
+    BoldLabelAt(card, "Message", "Leaving so soon?", 40, UiStyle::Ink, {0.5f, 0.5f}, {0, 70});
     LabelAt(card, "Hint", "Your bottles will wait for you.", 28, UiStyle::InkSoft, {0.5f, 0.5f}, {0, 10});
     ButtonAt(card, "StayBtn", "Stay", "", ButtonKind::Primary, {230, 112}, {0.5f, 0.5f}, {-130, -130});
     ButtonAt(card, "QuitBtn", "Quit", "", ButtonKind::Danger, {230, 112}, {0.5f, 0.5f}, {130, -130});
@@ -450,24 +233,21 @@ GameObject* Views::Quit(GameObject* parent) {
 }
 
 GameObject* Views::Rate(GameObject* parent) {
-    Root r = PopRoot(parent, "Rate");
-    RectTransform* card = Card(r, {620, 660});
+    auto r = PopRoot(parent, "Rate");
+    RectTransform* card = Card(r.rt, {620, 660});
     Ribbon(card, "Rate us", UiStyle::Amber);
     UiStyle::CloseButton(card);
-    LabelAt(card, "Question", "Enjoying the game?", 40, UiStyle::Ink, {0.5f, 0.5f}, {0, 180})->font =
-        engine::Font::DefaultBold();
-    RectTransform* stars = UiStyle::Rect(card, "Stars", {540, 110});
-    At(stars, {0.5f, 0.5f}, {0, 50});
+    BoldLabelAt(card, "Question", "Enjoying the game?", 40, UiStyle::Ink, {0.5f, 0.5f}, {0, 180});
+    RectTransform* stars = RectAt(card, "Stars", {540, 110}, {0.5f, 0.5f}, {0, 50});
     for (int i = 0; i < 5; ++i) {
-        RectTransform* star = UiStyle::Rect(stars, "Star" + std::to_string(i), {100, 100});
-        At(star, {0.5f, 0.5f}, {(i - 2) * 106.f, 0});
+        RectTransform* star =
+            RectAt(stars, "Star" + std::to_string(i), {100, 100}, {0.5f, 0.5f}, {(i - 2) * 106.f, 0});
         ImageAt(star, "Off", "star", Color(0.86f, 0.83f, 0.78f, 1), {96, 96}, {0.5f, 0.5f}, {0, 0});
         ImageAt(star, "On", "star", UiStyle::Gold, {96, 96}, {0.5f, 0.5f}, {0, 0})
             ->gameObject()
             ->SetActive(i < 4);
     }
-    auto* slider = UiStyle::Rect(stars, "StarSlider", {0, 0});
-    slider->StretchOverParent();
+    RectTransform* slider = Stretched(stars, "StarSlider");
     auto* hit = slider->gameObject()->AddComponent<engine::Image>();
     hit->color = Color::Clear();
     slider->gameObject()->AddComponent<engine::Slider>();
@@ -480,8 +260,8 @@ GameObject* Views::Rate(GameObject* parent) {
 }
 
 GameObject* Views::GuidePop(GameObject* parent) {
-    Root r = PopRoot(parent, "GuidePop", 0.35f);
-    RectTransform* card = Card(r, {660, 280});
+    auto r = PopRoot(parent, "GuidePop", 0.35f);
+    RectTransform* card = Card(r.rt, {660, 280});
     card->anchorMin = card->anchorMax = {0.5f, 0};
     card->anchoredPosition = {0, 330};
     engine::Image* avatar = ImageAt(card, "Teacher", "circle", UiStyle::Blue, {150, 150}, {0, 1}, {90, 10});
@@ -498,8 +278,7 @@ GameObject* Views::GuidePop(GameObject* parent) {
 // ---- Registration.
 
 void Views::Register() {
-    using Builder = GameObject* (*)(GameObject*);
-    const std::vector<std::pair<UIData*, Builder>> table = {
+    RegisterViews({
         {&UIInfo::GameDecor(), &Views::GameDecor},
         {&UIInfo::ChestView(), &Views::ChestView},
         {&UIInfo::ThemeUnlock(), &Views::ThemeUnlock},
@@ -509,8 +288,5 @@ void Views::Register() {
         {&UIInfo::Quit(), &Views::Quit},
         {&UIInfo::Rate(), &Views::Rate},
         {&UIInfo::GuidePop(), &Views::GuidePop},
-    };
-    for (const auto& [data, build] : table)
-        engine::Templates::Register("UI/" + data->Path,
-                                    [build](GameObject* parent) { return build(parent); });
+    });
 }

@@ -18,23 +18,16 @@
 #include "meta/Role.h"
 #include "meta/RoleFactory.h"
 #include "puzzle/Bottle.h"
-#include "tests/support/GlFixture.h"
 #include "tests/support/PlayHarness.h"
+#include "tests/support/ShotFixture.h"
 
 namespace {
 
 const engine::Color kBackdrop = engine::Color::FromBytes(232, 238, 246);
 
-class RoleGlTest : public testsupport::GlTest<RoleGlTest> {
-public:
-    static constexpr float WindowScale = 0.5f;
-
+class RoleGlTest : public testsupport::ShotTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        if (IsSkipped()) return;
-        RoleScene::Register();
-    }
+    void SetUpScene() override { RoleScene::Register(); }
 
     // A strip of characters side by side, feet on one line, drawn into its own texture.
     struct Strip {
@@ -137,8 +130,7 @@ TEST_F(RoleGlTest, TheCharacterStandsAboveTheBottlesAtTheTable) {
     ASSERT_NE(role, nullptr);
     h.TapBottle(6);
     h.Seconds(0.4f);
-    engine::Renderer::RenderFrame();
-    EXPECT_TRUE(engine::Renderer::CapturePng("/tmp/role-table.png"));
+    Shot("/tmp/role-table.png");
     // Its feet are above the top of every bottle standing in the back row.
     engine::Camera* cam = h.camera;
     const float feet = cam->WorldToScreenPoint(role->mTransform()->Position()).y;

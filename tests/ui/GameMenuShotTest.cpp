@@ -5,9 +5,7 @@
 #include <memory>
 
 #include "content/GameViews.h"
-#include "content/UiEffects.h"
 #include "content/Views.h"
-#include "engine/render/Renderer.h"
 #include "kit/DataManager.h"
 #include "platform/Platform.h"
 #include "progress/Game.h"
@@ -15,8 +13,8 @@
 #include "progress/IGameController.h"
 #include "progress/LevelController.h"
 #include "progress/PropsData.h"
-#include "tests/support/GlFixture.h"
 #include "tests/support/PlayHarness.h"
+#include "tests/support/ShotFixture.h"
 #include "ui/GameMenu.h"
 #include "ui/UIInfo.h"
 #include "ui/UIManager.h"
@@ -30,14 +28,9 @@ public:
     bool CurrentPlayOldLevel() const override { return false; }
 };
 
-class GameMenuShots : public testsupport::GlTest<GameMenuShots> {
-public:
-    static constexpr float WindowScale = 0.5f;
-
+class GameMenuShots : public testsupport::ShotTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        if (IsSkipped()) return;
+    void SetUpScene() override {
         Platform::ResetForTests();
         DataManager::ResetForTests();
         IGameController::TestAds = true;  // the extra bottle on offer without a host
@@ -45,8 +38,7 @@ protected:
         ASSERT_TRUE(table->LoadLevel(6));
         Views::Register();
         GameViews::Register();
-        manager = UIManager::BuildRoot();
-        UiEffects::Build(manager);
+        manager = BuildUi();
         IGameController::Install(&game);
         LevelController::LevelNum(6);
         PropsData::RetractUnlock(true);
@@ -61,12 +53,8 @@ protected:
         IGameController::TestAds = false;
         Game::gameStage = GameStage::Ready;
         table.reset();
-        GlTest::TearDown();
+        ShotTest::TearDown();
         Platform::ResetForTests();
-    }
-    void Shot(const char* path) {
-        engine::Renderer::RenderFrame();
-        EXPECT_TRUE(engine::Renderer::CapturePng(path));
     }
     std::unique_ptr<testsupport::PlayHarness> table;
     UIManager* manager = nullptr;

@@ -3,37 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
-#include "content/UiEffects.h"
-#include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
 #include "kit/DataManager.h"
-#include "tests/support/GlFixture.h"
+#include "tests/support/ShotFixture.h"
 #include "ui/GenderMenu.h"
 #include "ui/UIInfo.h"
 #include "ui/UIManager.h"
 
 namespace {
 
-class GenderShots : public testsupport::GlTest<GenderShots> {
-public:
-    static constexpr float WindowScale = 0.5f;
-
+class GenderShots : public testsupport::ShotTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        if (IsSkipped()) return;
+    void SetUpScene() override {
         DataManager::ResetForTests();
         Content::RegisterAll();
-        auto* cam = engine::GameObject::Create("World")->AddComponent<engine::Camera>();
-        cam->backgroundColor = engine::Color::FromBytes(0x8E, 0x6A, 0x52);
-        manager = UIManager::BuildRoot();
-        UiEffects::Build(manager);
-    }
-    void Shot(const char* path) {
-        engine::Renderer::RenderFrame();
-        EXPECT_TRUE(engine::Renderer::CapturePng(path));
+        WorldCamera(engine::Color::FromBytes(0x8E, 0x6A, 0x52));
+        manager = BuildUi();
     }
     UIManager* manager = nullptr;
 };

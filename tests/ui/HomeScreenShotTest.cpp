@@ -4,43 +4,28 @@
 
 #include "content/Content.h"
 #include "content/HomeViews.h"
-#include "content/UiEffects.h"
-#include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
 #include "kit/DataManager.h"
 #include "progress/GamePoint.h"
 #include "progress/LevelController.h"
-#include "tests/support/GlFixture.h"
+#include "tests/support/ShotFixture.h"
 #include "ui/HomePanel.h"
 #include "ui/UIInfo.h"
 #include "ui/UIManager.h"
 
 namespace {
 
-class HomeScreenShots : public testsupport::GlTest<HomeScreenShots> {
-public:
-    static constexpr float WindowScale = 0.5f;
-
+class HomeScreenShots : public testsupport::ShotTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        if (IsSkipped()) return;
+    void SetUpScene() override {
         DataManager::ResetForTests();
         Content::RegisterAll();
         HomeViews::Register();
-        auto* cam = engine::GameObject::Create("World")->AddComponent<engine::Camera>();
-        cam->backgroundColor = engine::Color::FromBytes(0x2B, 0x3A, 0x6B);
-        manager = UIManager::BuildRoot();
-        UiEffects::Build(manager);
+        WorldCamera(engine::Color::FromBytes(0x2B, 0x3A, 0x6B));
+        manager = BuildUi();
         LevelController::LevelNum(13);
         GamePoint::Point(1240);
         GamePoint::NeedAlertBuyBottle(true);
-    }
-    void Shot(const char* path) {
-        engine::Renderer::RenderFrame();
-        EXPECT_TRUE(engine::Renderer::CapturePng(path));
     }
     UIManager* manager = nullptr;
 };

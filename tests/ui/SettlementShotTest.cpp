@@ -7,17 +7,13 @@
 #include "content/Content.h"
 #include "content/GameViews.h"
 #include "content/SettlementView.h"
-#include "content/UiEffects.h"
 #include "content/Views.h"
-#include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "kit/DataManager.h"
 #include "platform/Platform.h"
 #include "progress/IGameController.h"
-#include "tests/support/GlFixture.h"
+#include "tests/support/ShotFixture.h"
 #include "ui/SettlementMenu.h"
 #include "ui/UIInfo.h"
 #include "ui/UIManager.h"
@@ -31,31 +27,24 @@ public:
     bool CurrentPlayOldLevel() const override { return false; }
 };
 
-class SettlementShots : public testsupport::GlTest<SettlementShots> {
-public:
-    static constexpr float WindowScale = 0.5f;
-
+class SettlementShots : public testsupport::ShotTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        if (IsSkipped()) return;
+    void SetUpScene() override {
         Platform::ResetForTests();
         DataManager::ResetForTests();
         IGameController::TestAds = true;  // the offer without a host
-        auto* cam = engine::GameObject::Create("World")->AddComponent<engine::Camera>();
-        cam->backgroundColor = engine::Color::FromBytes(0x2B, 0x3A, 0x6B);
+        WorldCamera(engine::Color::FromBytes(0x2B, 0x3A, 0x6B));
         Content::RegisterLiquidShaders();
         Views::Register();
         GameViews::Register();
         SettlementView::Register();
-        manager = UIManager::BuildRoot();
-        UiEffects::Build(manager);
+        manager = BuildUi();
         IGameController::Install(&game);
     }
     void TearDown() override {
         IGameController::Uninstall(&game);
         IGameController::TestAds = false;
-        GlTest::TearDown();
+        ShotTest::TearDown();
         Platform::ResetForTests();
     }
     UIManager* manager = nullptr;
@@ -68,19 +57,16 @@ TEST_F(SettlementShots, TheResultsOfAWonLevel) {
     auto* view = dynamic_cast<UI::SettlementMenu*>(UIInfo::Settlement().ViewInstance.Get());
     ASSERT_NE(view, nullptr);
     Frames(110);  // confetti over the title, the stars arriving
-    engine::Renderer::RenderFrame();
-    EXPECT_TRUE(engine::Renderer::CapturePng("/tmp/settlement-reveal.png"));
+    Shot("/tmp/settlement-reveal.png");
     for (int i = 0; i < 60 * 10 && !view->RevealDone(); ++i) Frames(1);
     ASSERT_TRUE(view->RevealDone());
     Frames(30);
-    engine::Renderer::RenderFrame();
-    EXPECT_TRUE(engine::Renderer::CapturePng("/tmp/settlement-won.png"));
+    Shot("/tmp/settlement-won.png");
 
     view->VideoAdBtn->Press();
     for (int shot : {1, 2, 3}) {
         Frames(25);
-        engine::Renderer::RenderFrame();
-        EXPECT_TRUE(engine::Renderer::CapturePng("/tmp/settlement-coins" + std::to_string(shot) + ".png"));
+        Shot("/tmp/settlement-coins" + std::to_string(shot) + ".png");
     }
 }
 

@@ -13,12 +13,10 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Templates.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "tests/support/GlFixture.h"
+#include "tests/support/ShotFixture.h"
 #include "tests/support/ViewFixture.h"
 #include "ui/PanelMenuBase.h"
 #include "ui/UIInfo.h"
@@ -245,28 +243,22 @@ TEST_F(ViewTemplatesTest, PopUpVeilFadesInWithThePanel) {
 
 // ---- Screenshots.
 
-class UiStyleShots : public testsupport::GlTest<UiStyleShots> {
-public:
-    static constexpr float WindowScale = 0.5f;
-
+class UiStyleShots : public testsupport::ShotTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        if (IsSkipped()) return;
-        auto* cam = engine::GameObject::Create("World")->AddComponent<engine::Camera>();
-        cam->backgroundColor = engine::Color::FromBytes(0x2B, 0x3A, 0x6B);
+    void SetUpScene() override {
+        WorldCamera(engine::Color::FromBytes(0x2B, 0x3A, 0x6B));
         Content::RegisterAll();  // the frames, then the real screens that replace theirs
-        manager = UIManager::BuildRoot();
+        manager = BuildUi();
     }
     UIManager* manager = nullptr;
 };
 
 TEST_F(UiStyleShots, ScreensRenderToPng) {
-    struct Shot {
+    struct Screen {
         const char* file;
         std::vector<UIData*> views;
     };
-    const std::vector<Shot> shots = {
+    const std::vector<Screen> screens = {
         {"/tmp/style-home.png", {&UIInfo::MainMenu(), &UIInfo::HomePanel()}},
         {"/tmp/style-shop.png", {&UIInfo::ShopMenu(), &UIInfo::HomePanel()}},
         {"/tmp/style-role.png", {&UIInfo::RoleMenu(), &UIInfo::HomePanel()}},
@@ -286,12 +278,11 @@ TEST_F(UiStyleShots, ScreensRenderToPng) {
         {"/tmp/style-gender.png", {&UIInfo::Gender()}},
         {"/tmp/style-roleunlock.png", {&UIInfo::RoleUnlock()}},
     };
-    for (const Shot& shot : shots) {
+    for (const Screen& shot : screens) {
         SCOPED_TRACE(shot.file);
         for (UIData* d : shot.views) manager->ShowUIWithEnter(*d);
         Frames(static_cast<int>(UI::ViewAnims::Duration * 60) + 4);
-        engine::Renderer::RenderFrame();
-        EXPECT_TRUE(engine::Renderer::CapturePng(shot.file));
+        Shot(shot.file);
         for (auto it = shot.views.rbegin(); it != shot.views.rend(); ++it) manager->CloseUI(**it, {}, false);
         Frames(2);
     }
