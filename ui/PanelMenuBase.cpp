@@ -51,73 +51,54 @@ void PanelMenuBase::ExitToRight(float duration) {
     StartRoutine(ExitAnim(duration, false));
 }
 
-engine::Routine PanelMenuBase::EnterAnim(float duration, bool fromLeft) {
+engine::Routine PanelMenuBase::Slide(float from, float to, bool flip, float duration, bool closeAtEnd) {
     engine::RectTransform* rect = mRectTransform();
     float t = 0;
-    AnimPositionUpdate(rect, 1, fromLeft);
+    AnimPositionUpdate(rect, from, flip);
     while (true) {
         co_await engine::NextFrame{};
         t += engine::Time::DeltaTime();
-        AnimPositionUpdate(rect, 1 - Fraction(t, duration), fromLeft);
-        if (t >= duration) co_return;
+        AnimPositionUpdate(rect, from + (to - from) * Fraction(t, duration), flip);
+        if (t >= duration) {
+            if (closeAtEnd) CloseUI();
+            co_return;
+        }
     }
+}
+
+engine::Routine PanelMenuBase::EnterAnim(float duration, bool fromLeft) {
+    return Slide(1, 0, fromLeft, duration, false);
 }
 
 engine::Routine PanelMenuBase::ExitAnim(float duration, bool toLeft) {
-    engine::RectTransform* rect = mRectTransform();
-    float t = 0;
-    AnimPositionUpdate(rect, 0, toLeft);
-    while (true) {
-        co_await engine::NextFrame{};
-        t += engine::Time::DeltaTime();
-        AnimPositionUpdate(rect, Fraction(t, duration), toLeft);
-        if (t >= duration) {
-            CloseUI();
-            co_return;
-        }
-    }
+    return Slide(0, 1, toLeft, duration, true);
 }
 
+// Finishing a drag that leaves: on from where the finger let go; almost gone closes at once.
 engine::Routine PanelMenuBase::ExitContinue(float duration) {
     engine::RectTransform* rect = mRectTransform();
     const float x = rect ? rect->anchoredPosition.x : 0;
-    const bool toLeft = x < 0;
     const float w = UiWidth();
     const float s = w > 0 ? std::abs(x) / w : 1.f;
     if (s > 0.95f) {
-        AnimPositionUpdate(rect, 1, toLeft);
+        AnimPositionUpdate(rect, 1, x < 0);
         CloseUI();
-        co_return;
+        return engine::Routine{};
     }
-    float t = 0;
-    while (true) {
-        co_await engine::NextFrame{};
-        t += engine::Time::DeltaTime();
-        AnimPositionUpdate(rect, s + Fraction(t, duration) * (1 - s), toLeft);
-        if (t >= duration) {
-            CloseUI();
-            co_return;
-        }
-    }
+    return Slide(s, 1, x < 0, duration, true);
 }
 
+// Cancelling a drag: back from where the finger let go; almost home snaps back at once.
 engine::Routine PanelMenuBase::ReturnAnim(float duration) {
     engine::RectTransform* rect = mRectTransform();
     const float x = rect ? rect->anchoredPosition.x : 0;
-    const bool fromLeft = x < 0;
     const float w = UiWidth();
     const float s = w > 0 ? std::abs(x) / w : 0.f;
     if (s < 0.05f) {
-        AnimPositionUpdate(rect, 0, fromLeft);
-        co_return;
+        AnimPositionUpdate(rect, 0, x < 0);
+        return engine::Routine{};
     }
-    float t = 0;
-    while (true) {
-        co_await engine::NextFrame{};
-        t += engine::Time::DeltaTime();
-        AnimPositionUpdate(rect, (1 - Fraction(t, duration)) * s, fromLeft);
-        if (t >= duration) co_return;
-    }
+    return Slide(s, 0, x < 0, duration, false);
 }
 
 }  // namespace UI

@@ -34,6 +34,11 @@ public:
     // Moves a stretched page sideways by rate (0 on screen, 1 a full UI width off) to the right, or to
     // the left with flip, keeping its size.
     static void AnimPositionUpdate(engine::RectTransform* rectTrans, float rate, bool flip);
+
+private:
+    // The one slide the four share: from rate `from` to rate `to` linearly over duration, flipped to
+    // the left by flip; closes the page at the end when closeAtEnd.
+    engine::Routine Slide(float from, float to, bool flip, float duration, bool closeAtEnd);
 };
 
 }  // namespace UI
