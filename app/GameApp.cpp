@@ -166,7 +166,8 @@ void ApplySetPrefs(const std::vector<std::pair<std::string, std::string>>& prefs
 
 int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
     const auto folder = engine::DataFolder::Set(engine::DataFolder::Resolve(options.dataDir));
-    engine::Store::Open(folder / engine::Store::DefaultFileName);
+    // Without a folder the store stays in memory; the folder's own line has already said so.
+    if (!folder.empty()) engine::Store::Open(folder / engine::Store::DefaultFileName);
     ApplySetPrefs(options.setPrefs);
 
     if (options.printPrefs) {
