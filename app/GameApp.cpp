@@ -165,7 +165,13 @@ void ApplySetPrefs(const std::vector<std::pair<std::string, std::string>>& prefs
 }
 
 int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
+    engine::Log::SetTerminalLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
     const auto folder = engine::DataFolder::Set(engine::DataFolder::Resolve(options.dataDir));
+    // The whole log, every level, for a bug report; none for a run without a data folder.
+    struct LogFileScope {
+        ~LogFileScope() { engine::Log::CloseFile(); }
+    } logFileScope;
+    if (!folder.empty()) engine::Log::OpenFile(folder / engine::Log::FileName);
     engine::Store::Open(folder / engine::Store::DefaultFileName);
     ApplySetPrefs(options.setPrefs);
 

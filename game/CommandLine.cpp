@@ -23,6 +23,7 @@ const char* UsageText() {
            "  --set-pref KEY=VALUE  store VALUE under KEY before the game starts (repeatable)\n"
            "  --print-prefs         print every stored setting as key=value and exit\n"
            "  --seed N              seed the random generator\n"
+           "  --verbose             show every log line on the terminal, not only warnings and errors\n"
            "  --help                this text\n";
 }
 
@@ -46,6 +47,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.noRender = true;
         } else if (a == "--no-host") {
             o.noHost = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--script") {
             if (!value(v)) return r;
             if (v.empty()) {
