@@ -57,7 +57,8 @@ int PrintTable(std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-// One frame of the running game: the window's events become input, the world runs, the frame shows.
+}  // namespace
+
 void RunFrame(engine::Window* window, float dt) {
     if (window) {
         int w = 0, h = 0;
@@ -65,9 +66,12 @@ void RunFrame(engine::Window* window, float dt) {
         window->SetEventCallback([w, h](const SDL_Event& e) { engine::FeedSdlEvent(e, {w, h}); });
         window->PollEvents();
     }
+    // The world's render hook draws and presents: a second swap here would show an undefined back
+    // buffer and, under vsync, halve the frame rate.
     engine::World::Get().Frame(dt);
-    if (window) window->SwapBuffers();
 }
+
+namespace {
 
 int RunScript(const std::filesystem::path& file, engine::Window* window, std::ostream& err) {
     std::ifstream in(file, std::ios::binary);
