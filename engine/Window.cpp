@@ -67,11 +67,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     // Headless runs go as fast as they can; a window waits for the display. A driver may refuse or
     // override the request, so what it granted is read back.
     const int asked = options.vsync && !options.headless ? 1 : 0;
-    if (SDL_GL_SetSwapInterval(asked) != 0)
-        Log::Debug("window: swap interval " + std::to_string(asked) + " refused: " + SDL_GetError());
+    const std::string refused =
+        SDL_GL_SetSwapInterval(asked) != 0 ? std::string(", refused: ") + SDL_GetError() : std::string();
     win->swapInterval_ = SDL_GL_GetSwapInterval();
     Log::Debug("window: swap interval " + std::to_string(win->swapInterval_) + " (asked " +
-               std::to_string(asked) + ")");
+               std::to_string(asked) + refused + ")");
     win->events_.reserve(64);
     return win;
 }
