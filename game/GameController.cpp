@@ -72,14 +72,14 @@ void GameController::SetupGraphics() {
     graphics_ = {};
     if (engine::Shader::Find(CartoonShaderName)) {
         graphics_.cartoonLod = quality < 200 ? 100 : 300;
-        engine::Log::Info("set cartoon shader");
+        engine::Log::Debug("set cartoon shader");
     }
     if (engine::Shader::Find(WaterShaderName)) {
         if (QualityManager::PhoneNotSupportClip())
             graphics_.waterLod = 50;
         else
             graphics_.waterLod = quality >= 300 ? 300 : quality >= 200 ? 200 : 100;
-        engine::Log::Info("set water shader");
+        engine::Log::Debug("set water shader");
         if (QualityManager::PhoneNotSupportVFACE())
             engine::Shader::EnableKeyword("NO_VFACE");
         else
@@ -87,7 +87,7 @@ void GameController::SetupGraphics() {
     }
     if (engine::Shader::Find(BottleShaderName)) {
         graphics_.bottleLod = quality < 300 ? 100 : 300;
-        engine::Log::Info("set bottle shader");
+        engine::Log::Debug("set bottle shader");
     }
     graphics_.antiAliasing = quality >= 200 ? 2 : 0;
     graphics_.allowMsaa = quality >= 200;
@@ -130,7 +130,7 @@ void GameController::Start() {
 }
 
 void GameController::OnFakeLoadingFinish() {
-    engine::Log::Info("On fake loading finish");
+    engine::Log::Debug("On fake loading finish");
     if (GenderController::HasSelectGender()) return;
     StartFirstRunGuide();
 }

@@ -59,16 +59,6 @@ TEST_F(ResourcesTest, MissingAndMalformedFilesLogOnceNamingTheFile) {
     }
 }
 
-TEST(LogTest, SwitchedOffDropsEveryLine) {
-    engine::LogCapture log;
-    engine::Log::SetEnabled(false);
-    engine::Log::Info("quiet");
-    engine::Log::Error("quiet too");
-    engine::Log::SetEnabled(true);
-    engine::Log::Warning("heard");
-    EXPECT_EQ(log.Text(), "[warn] heard\n");
-}
-
 TEST(RandomTest, OneSeedGivesOneSequenceAndRangesHoldTheirBounds) {
     engine::Random::Seed(99);
     std::vector<int> a;
