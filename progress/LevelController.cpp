@@ -112,7 +112,8 @@ LevelController::PlayableLevel LevelController::LoadPlayableLevel(LevelChoice ch
             engine::StoreTransaction change;
             LevelNum(level);
             CurrentLevelFinish(false);
-            if (!change.Commit()) engine::Log::Error("level passed over not saved: " + std::to_string(passed));
+            if (!change.Commit())
+                engine::Log::Error("level passed over not saved: " + std::to_string(passed));
         }
         engine::Log::Warning("level " + std::to_string(passed) + " could not be read, playing level " +
                              std::to_string(level) + (replay ? " as a replay" : ""));

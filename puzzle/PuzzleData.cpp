@@ -112,7 +112,8 @@ std::string CheckPlayable(const PuzzleData& data) {
     if (allDone) return "the table is solved before the first pour";
     for (int code = 1; code <= PuzzleData::MaxColorCode; ++code) {
         if (layers[static_cast<std::size_t>(code)] % BottleWater::Capacity != 0) {
-            return "colour " + std::to_string(code) + " has " + std::to_string(layers[static_cast<std::size_t>(code)]) +
+            return "colour " + std::to_string(code) + " has " +
+                   std::to_string(layers[static_cast<std::size_t>(code)]) +
                    " layers, not a multiple of 4: the table cannot be finished";
         }
     }

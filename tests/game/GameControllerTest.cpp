@@ -3,10 +3,10 @@
 // progress repair, focus and quit towards the host, and the graphics levels by device class.
 #include <gtest/gtest.h>
 
+#include "content/GameScene.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "engine/render/Shader.h"
-#include "content/GameScene.h"
 #include "game/GameController.h"
 #include "platform/AudioManager.h"
 #include "progress/Game.h"
@@ -138,7 +138,8 @@ TEST_F(GameControllerTest, AMissingTestPuzzlePlaysTheCurrentLevel) {
     EXPECT_TRUE(log.Contains("test puzzle could not be read, playing level 12")) << log.Text();
     EXPECT_EQ(game->CurrentPlayLevel(), 12);
     EXPECT_FALSE(game->CurrentPlayOldLevel());
-    EXPECT_EQ(PlayController::Instance()->Bottles.size(), LevelController::LoadOldLevelPuzzle(12)->Puzzle.size());
+    EXPECT_EQ(PlayController::Instance()->Bottles.size(),
+              LevelController::LoadOldLevelPuzzle(12)->Puzzle.size());
     EXPECT_EQ(LevelController::LevelNum(), 12);
 }
 

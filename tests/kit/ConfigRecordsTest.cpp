@@ -8,8 +8,8 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "kit/ConfigJson.h"
 #include "kit/BottleConfig.h"
+#include "kit/ConfigJson.h"
 #include "kit/RoleConfig.h"
 #include "kit/SoundData.h"
 #include "kit/ThemeConfig.h"
@@ -339,9 +339,9 @@ void EveryValueEverywhereIsReadOrRejectedBriefly(const char* path) {
     std::vector<nlohmann::json> hostile;
     hostile.push_back(Nested(200000));  // a list of nested brackets ran the error text out of stack
     hostile.push_back(std::string(100000, 'x') + "\xff");  // long, and not valid UTF-8
-    for (const char* text : {"null", "true", "-1", "0", "4294967296", "-9223372036854775808",
-                             "18446744073709551615", "1.5", "-1e300", "1e300", "{}", "[]", "[{}]",
-                             "\"\"", "\"#FFFFFF\"", "{\"Id\":0}"})
+    for (const char* text :
+         {"null", "true", "-1", "0", "4294967296", "-9223372036854775808", "18446744073709551615", "1.5",
+          "-1e300", "1e300", "{}", "[]", "[{}]", "\"\"", "\"#FFFFFF\"", "{\"Id\":0}"})
         hostile.push_back(nlohmann::json::parse(text));
     for (const auto& at : places) {
         for (auto& value : hostile) {

@@ -137,8 +137,8 @@ TEST_F(DataManagerTest, HostileFilesNeverStopTheGameAndEachFallsBackWithOneShort
     std::string oversize = "{}";
     oversize.resize(engine::Resources::MaxFileBytes + 1, ' ');
     const std::string nested = std::string(400000, '[') + std::string(400000, ']');
-    const std::vector<std::string> texts = {"1e400", "1e407", "null", "\"text\"", "[]", oversize, nested,
-                                            "{\"x\": " + nested + "}"};
+    const std::vector<std::string> texts = {"1e400", "1e407",  "null", "\"text\"",
+                                            "[]",    oversize, nested, "{\"x\": " + nested + "}"};
     UseCopyOfShippedFiles();
     for (const char* path : kPathsInLoadOrder) {
         const std::filesystem::path file = dir.Path() / (std::string(path) + ".json");

@@ -292,10 +292,18 @@ TEST_F(ProgressTest, AnUnreadableLevelIsPassedOverForTheNextThatReadsAndCostsNot
         {"two in a row", {{12, none}, {13, "{"}}, {12, false}, {12, false}, {14, false}, {14, false}},
         {"a replay", {{7, "1e407"}}, {12, false}, {7, true}, {8, true}, {12, false}},
         {"a replay just below the current", {{11, none}}, {12, false}, {11, true}, {12, false}, {12, false}},
-        {"a replay, then the current", {{11, none}, {12, "[]"}}, {12, false}, {11, true}, {13, false},
+        {"a replay, then the current",
+         {{11, none}, {12, "[]"}},
+         {12, false},
+         {11, true},
+         {13, false},
          {13, false}},
         {"the last, all won", {{300, none}}, {300, true}, {300, true}, {1, true}, {300, true}},
-        {"nothing ahead reads", {{299, none}, {300, none}}, {299, false}, {299, false}, {1, true},
+        {"nothing ahead reads",
+         {{299, none}, {300, none}},
+         {299, false},
+         {299, false},
+         {1, true},
          {299, false}},
         {"a replay out of range", {}, {12, false}, {301, true}, {1, true}, {12, false}},
     };
@@ -310,7 +318,8 @@ TEST_F(ProgressTest, AnUnreadableLevelIsPassedOverForTheNextThatReadsAndCostsNot
         EXPECT_EQ(got.choice.level, c.played.level);
         EXPECT_EQ(got.choice.isOldLevel, c.played.isOldLevel);
         ASSERT_TRUE(got.puzzle);
-        EXPECT_EQ(got.puzzle->Puzzle, PuzzleController::Instance()->LoadPuzzleData(std::to_string(c.played.level))->Puzzle);
+        EXPECT_EQ(got.puzzle->Puzzle,
+                  PuzzleController::Instance()->LoadPuzzleData(std::to_string(c.played.level))->Puzzle);
         EXPECT_EQ(got.passedOver, c.chosen.level);
         EXPECT_EQ(Stored(), c.after);
         EXPECT_EQ(GamePoint::Point(), coins);

@@ -72,8 +72,8 @@ TEST_F(BottleFactoryTest, ASkinWithoutItsTemplatePoursInOneThatIsThereWithOneLin
         const char* expected;  // what a bottle of skin 0 is made of
         int lines;
     } cases[] = {
-        {"Bottle/Gone", "Bottle/SlimTube", "SlimTube", 1},     // the next listed skin that is there
-        {"", "Bottle/SlimTube", "SlimTube", 1},                // no template named at all
+        {"Bottle/Gone", "Bottle/SlimTube", "SlimTube", 1},      // the next listed skin that is there
+        {"", "Bottle/SlimTube", "SlimTube", 1},                 // no template named at all
         {"Bottle/Gone", "Bottle/AlsoGone", "ClassicFlask", 2},  // none listed is there: the built-in
     };
     for (const auto& c : cases) {

@@ -54,9 +54,9 @@ TEST_F(PuzzleControllerTest, RefusesMissingMalformedAndEscapingNames) {
         const char* name;
         const char* logged;
     } cases[] = {
-        {"3", "Data/Puzzle/3"},                            // no such level
-        {"2", "Data/Puzzle/2"},                            // cut-off JSON
-        {"4", "Data/Puzzle/4 refused: not valid JSON"},    // a number beyond double range
+        {"3", "Data/Puzzle/3"},                          // no such level
+        {"2", "Data/Puzzle/2"},                          // cut-off JSON
+        {"4", "Data/Puzzle/4 refused: not valid JSON"},  // a number beyond double range
         {"5", "too large, not read: Data/Puzzle/5"},
         {"../Config/WaterColor", "../Config/WaterColor"},  // would leave the puzzle folder
         {"Test/../../Config/WaterColor", "WaterColor"},

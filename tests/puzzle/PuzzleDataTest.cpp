@@ -90,19 +90,20 @@ TEST(PuzzleDataParse, AbsentKeysKeepConstructedValues) {
         EXPECT_EQ(data->Answer.Ops.size(), c.ops);
     }
     auto noAnswer = ParseQuietly(R"({"Puzzle":[10101,1]})");
-    EXPECT_EQ(noAnswer->ToString(),
-              "ColorCount : 0\nAdditionalBottle : 0\nPuzzle : \n    10101\n    1\nAnswer : \n    Count : 0\n");
+    EXPECT_EQ(
+        noAnswer->ToString(),
+        "ColorCount : 0\nAdditionalBottle : 0\nPuzzle : \n    10101\n    1\nAnswer : \n    Count : 0\n");
 }
 
 TEST(PuzzleDataParse, BoundaryTablesLoad) {
     const char* good[] = {
-        R"({"Puzzle":[10101,1]})",                                     // two bottles, one colour split
-        R"({"Puzzle":[1020102,2010201,0,0,0,0,0,0,0,0,0,0,0,0,0]})",   // fifteen bottles
-        R"({"Puzzle":[12111211,11121112]})",                           // highest codes, four layers
-        R"({"Puzzle":[1010101,20202,2]})",                             // one bottle done, the rest not
-        R"({"Puzzle":[1020102,2010201,1010101,20202,2]})",             // a colour in eight layers
-        R"({"Puzzle":[10101, 1], "ColorCount": -1})",                  // informational fields are not judged
-        " \n\t{\"Puzzle\":[10101,1]}\n",                               // surrounding whitespace
+        R"({"Puzzle":[10101,1]})",                                    // two bottles, one colour split
+        R"({"Puzzle":[1020102,2010201,0,0,0,0,0,0,0,0,0,0,0,0,0]})",  // fifteen bottles
+        R"({"Puzzle":[12111211,11121112]})",                          // highest codes, four layers
+        R"({"Puzzle":[1010101,20202,2]})",                            // one bottle done, the rest not
+        R"({"Puzzle":[1020102,2010201,1010101,20202,2]})",            // a colour in eight layers
+        R"({"Puzzle":[10101, 1], "ColorCount": -1})",                 // informational fields are not judged
+        " \n\t{\"Puzzle\":[10101,1]}\n",                              // surrounding whitespace
     };
     for (const char* text : good) {
         SCOPED_TRACE(text);
@@ -172,14 +173,15 @@ TEST(PuzzleDataParse, BadFilesAreRefusedWithOneLineNamingTheFileAndTheFault) {
 TEST(PuzzleDataParse, ARefusalQuotesLittleOfALargeFile) {
     const std::string longString(200000, 'x');
     const std::string cases[] = {
-        "{\"Puzzle\":\"" + longString,             // a string that never closes
-        "[1" + std::string(200000, '0') + "]",     // one number of 200 001 digits
-        "{\"Puzzle\":[1,2]," + longString + "}",   // a bare word
+        "{\"Puzzle\":\"" + longString,            // a string that never closes
+        "[1" + std::string(200000, '0') + "]",    // one number of 200 001 digits
+        "{\"Puzzle\":[1,2]," + longString + "}",  // a bare word
     };
     for (const auto& text : cases) {
         engine::LogCapture log;
         EXPECT_FALSE(PuzzleData::Parse(text, "Data/Puzzle/9"));
-        EXPECT_EQ(log.Count("puzzle file Data/Puzzle/9 refused: not valid JSON"), 1) << log.Text().substr(0, 300);
+        EXPECT_EQ(log.Count("puzzle file Data/Puzzle/9 refused: not valid JSON"), 1)
+            << log.Text().substr(0, 300);
         EXPECT_LT(log.Text().size(), 300u) << log.Text().substr(0, 300);
     }
 }
