@@ -166,9 +166,20 @@ void GameController::CreateNewGame(bool isOldLevel, int oldLevel) {
         PlayerOperatorController::Instance()->Init();
         // The tutorial ends here too (GuideController.FinishAllGuide) once it exists.
     }
-    const LevelController::LevelChoice choice = LevelController::ChooseLevel(isOldLevel, oldLevel);
-    currentPlayOldLevel_ = choice.isOldLevel;
-    currentPlayLevel_ = choice.level;
+    // Read before anything shows the level's number: a level whose file cannot be read is passed over.
+    LevelController::PlayableLevel level =
+        LevelController::LoadPlayableLevel(LevelController::ChooseLevel(isOldLevel, oldLevel));
+    currentPlayOldLevel_ = level.choice.isOldLevel;
+    currentPlayLevel_ = level.choice.level;
+    if (level.passedOver != 0) {
+        PlayController* play = PlayController::Instance();
+        if (play->ShowToast) {
+            play->ShowToast(level.puzzle ? "Level " + std::to_string(level.passedOver) +
+                                               " could not be loaded, here is level " +
+                                               std::to_string(currentPlayLevel_)
+                                         : std::string("No level could be loaded"));
+        }
+    }
 
     FlurryManager::UseBottle(UserLocalData::BottleID());
     FlurryManager::UseTheme(UserLocalData::ThemeID());
@@ -178,17 +189,7 @@ void GameController::CreateNewGame(bool isOldLevel, int oldLevel) {
             menu->OnNewLevelInit();
     ThemeController::Instance()->ShowTheme(UserLocalData::ThemeID());
 
-    auto puzzle = currentPlayOldLevel_ ? LevelController::LoadOldLevelPuzzle(currentPlayLevel_)
-                                       : LevelController::LoadLevelPuzzle();
-    if (!puzzle && currentPlayLevel_ != 1) {
-        // A level file that cannot be read must not leave an empty table: play level 1 instead.
-        engine::Log::Warning("level could not be loaded, playing level 1: " +
-                             std::to_string(currentPlayLevel_));
-        currentPlayOldLevel_ = true;
-        currentPlayLevel_ = 1;
-        puzzle = LevelController::LoadOldLevelPuzzle(1);
-    }
-    if (puzzle) PlayController::Instance()->InitPuzzle(*puzzle);
+    if (level.puzzle) PlayController::Instance()->InitPuzzle(*level.puzzle);
 
     if (GenderController::HasSelectGender()) ThemeController::Instance()->ChangeCharacter(0);
     if (RoleState* role = RoleState::RecordedInstance()) role->ResetState();
