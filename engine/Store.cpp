@@ -110,7 +110,13 @@ MoveResult MoveAside(const fs::path& file) {
     MoveResult result;
     const std::string stamp = Stamp();
     for (int n = 1; n < 10000; ++n) {
-        fs::path copy = WithSuffix(file, ".broken-" + stamp + (n > 1 ? "-" + std::to_string(n) : ""));
+        // Appended piece by piece: GCC 12 at -O3 misreads "-" + std::to_string(n) as an overlapping copy.
+        std::string suffix = ".broken-" + stamp;
+        if (n > 1) {
+            suffix += '-';
+            suffix += std::to_string(n);
+        }
+        fs::path copy = WithSuffix(file, suffix);
         if (Taken(copy) || Taken(WithSuffix(copy, "-wal")) || Taken(WithSuffix(copy, "-shm"))) continue;
         if (int err = RenameNoReplace(file, copy)) {
             if (err == EEXIST) continue;
