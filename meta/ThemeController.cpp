@@ -8,8 +8,8 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "kit/Messenger.h"
-#include "kit/ThemeConfig.h"
 #include "kit/MsgType.h"
+#include "kit/ThemeConfig.h"
 #include "kit/UserLocalData.h"
 #include "meta/Theme.h"
 #include "meta/ThemeUIBg.h"
@@ -36,11 +36,7 @@ void ThemeController::OnEnable() {
 }
 
 void ThemeController::OnDisable() {
-    try {
-        Messenger::RemoveListener(MsgType::GenderChange, genderChange_);
-    } catch (const Messenger::ListenerException&) {
-        // The hub was cleaned up while we listened (a new run): nothing left to remove.
-    }
+    Messenger::RemoveListener(MsgType::GenderChange, genderChange_);
 }
 
 bool ThemeController::HasTheme(int id) const {
