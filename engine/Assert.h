@@ -9,9 +9,9 @@
 namespace engine {
 
 #if defined(GLASSWORKS_ASSERTS)
-inline constexpr bool kAssertsOn = true;
+inline constexpr bool AssertsOn = true;
 #else
-inline constexpr bool kAssertsOn = false;
+inline constexpr bool AssertsOn = false;
 #endif
 
 namespace detail {

@@ -242,7 +242,7 @@ protected:
 using WorldDeathTest = WorldTest;
 
 TEST_F(WorldDeathTest, DereferencingAStaleRefAsserts) {
-    if (!engine::kAssertsOn) GTEST_SKIP() << "asserts are compiled out of this build";
+    if (!engine::AssertsOn) GTEST_SKIP() << "asserts are compiled out of this build";
     auto* go = GameObject::Create("Gone");
     engine::Ref<GameObject> object = go;
     engine::Ref<Recorder> component = go->AddComponent<Recorder>();
@@ -260,7 +260,7 @@ TEST_F(WorldDeathTest, DereferencingAStaleRefAsserts) {
 }
 
 TEST_F(WorldDeathTest, LifeCycleMistakesAssert) {
-    if (!engine::kAssertsOn) GTEST_SKIP() << "asserts are compiled out of this build";
+    if (!engine::AssertsOn) GTEST_SKIP() << "asserts are compiled out of this build";
     // Each mistake is made inside its death test's child, so each starts from this test's empty world.
     const auto duringUpdate = [this](std::function<void()> call) {
         GameObject::Create("Caller")->AddComponent<InFrame>()->call = std::move(call);

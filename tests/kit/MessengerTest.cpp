@@ -192,7 +192,7 @@ std::vector<Misuse> Misuses(Listener& b) {
 using MessengerDeathTest = MessengerTest;
 
 TEST_F(MessengerDeathTest, SignatureMismatchLogsBothSignaturesAndAsserts) {
-    if (!engine::kAssertsOn) GTEST_SKIP() << "asserts are compiled out of this build";
+    if (!engine::AssertsOn) GTEST_SKIP() << "asserts are compiled out of this build";
     Messenger::AddListener(MsgType::PointConsume, a.Int());
     Messenger::AddListener(MsgType::RoleAction, a.None());
     for (const Misuse& m : Misuses(b)) {
@@ -201,7 +201,7 @@ TEST_F(MessengerDeathTest, SignatureMismatchLogsBothSignaturesAndAsserts) {
 }
 
 TEST_F(MessengerTest, SignatureMismatchWithAssertsCompiledOutChangesNothing) {
-    if (engine::kAssertsOn) GTEST_SKIP() << "asserts are on: a mismatch stops the run";
+    if (engine::AssertsOn) GTEST_SKIP() << "asserts are on: a mismatch stops the run";
     Messenger::AddListener(MsgType::PointConsume, a.Int());
     Messenger::AddListener(MsgType::RoleAction, a.None());
     engine::LogCapture log;
