@@ -208,14 +208,17 @@ void Renderer::DrawCamera(Camera& camera) {
         // A camera that does not clear draws over what the cameras before it left, so its image starts
         // as that.
         if (camera.clearFlags != CameraClearFlags::SolidColor)
-            backend.CopyPixels(target, viewport, image.get(), whole, camera.clearFlags == CameraClearFlags::Nothing);
+            backend.CopyPixels(target, viewport, image.get(), whole,
+                               camera.clearFlags == CameraClearFlags::Nothing ? CopyBuffers::ColorDepthStencil
+                                                                              : CopyBuffers::Color);
         backend.SetTarget(image.get(), whole);
         if (camera.clearFlags != CameraClearFlags::Nothing)
             backend.Clear(camera.clearFlags == CameraClearFlags::SolidColor, true, camera.backgroundColor);
         DrawScene(camera, state);
         RunImageEffects(*image, target, viewport);
         // The late draws test against the scene's depth, as they would without the effects.
-        if (!camera.CommandLists().empty()) backend.CopyPixels(image.get(), whole, target, viewport, true);
+        if (!camera.CommandLists().empty())
+            backend.CopyPixels(image.get(), whole, target, viewport, CopyBuffers::DepthStencil);
         RenderTexture::ReleaseTemporary(std::move(image));
     }
     DrawCommandLists(camera, state);
@@ -245,7 +248,7 @@ void Renderer::RunImageEffects(RenderTexture& image, RenderTexture* target, cons
             source = sourceTemp.get();
         }
     }
-    if (source) Backend().CopyPixels(source, whole, target, viewport, false);
+    if (source) Backend().CopyPixels(source, whole, target, viewport);
     RenderTexture::ReleaseTemporary(std::move(sourceTemp));
 }
 
