@@ -58,7 +58,8 @@ void Run(const char* name, int frames) {
     const long long before = AllocationCount();
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) engine::Renderer::RenderFrame();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     const auto& stats = engine::Renderer::Stats();
     std::printf(
         "image effects (%s): %d frames, %d draw calls and %d blits a frame, %.3f ms/frame, %lld allocations "

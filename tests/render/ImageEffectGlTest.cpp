@@ -107,7 +107,8 @@ TEST_F(ImageEffectGlTest, TwoEffectsChainAndTheLastReachesTheCamerasTarget) {
         if (target == Target::DrawsOverTheCameraBehind) cam->clearFlags = CameraClearFlags::DepthOnly;
         if (target == Target::LowerHalfOfScreen) cam->rect = {0, 0, 1, 0.5f};
         std::shared_ptr<RenderTexture> texture;
-        if (target == Target::WholeTexture) cam->targetTexture = texture = std::make_shared<RenderTexture>(40, 60);
+        if (target == Target::WholeTexture)
+            cam->targetTexture = texture = std::make_shared<RenderTexture>(40, 60);
         AddQuad(Color(1, 0, 0), {0, 0, 0}, {0.5f, 0.5f});
         auto* first = cam->gameObject()->AddComponent<HalveAndProbe>();
         auto* second = cam->gameObject()->AddComponent<HalveAndProbe>();
@@ -120,7 +121,8 @@ TEST_F(ImageEffectGlTest, TwoEffectsChainAndTheLastReachesTheCamerasTarget) {
         const int w = out.Width(), h = out.Height();
         const int cy = target == Target::LowerHalfOfScreen ? h / 4 : h / 2;
         ExpectColor(out.GetPixel(w / 2, cy), Color(0.25f, 0, 0), "centre, halved twice");
-        const Color corner = target == Target::DrawsOverTheCameraBehind ? Color(0, 0.25f, 0) : Color(0, 0, 0.25f);
+        const Color corner =
+            target == Target::DrawsOverTheCameraBehind ? Color(0, 0.25f, 0) : Color(0, 0, 0.25f);
         ExpectColor(out.GetPixel(1, 1), corner, "corner, halved twice");
         if (target == Target::LowerHalfOfScreen)
             ExpectColor(out.GetPixel(1, h - 2), Color(0, 1, 0), "outside the camera's rect, untouched");
@@ -147,7 +149,8 @@ TEST_F(ImageEffectGlTest, PostGreyTintsTheFrameByItsColour) {
         grey->BaseColor = c.base;
         grey->OnRenderImage(*source, *dest);
         Texture2D out = Read(dest.get());
-        ExpectColor(out.GetPixel(10, 50), c.want, "tinted " + std::to_string(c.base.r) + " a " + std::to_string(c.base.a));
+        ExpectColor(out.GetPixel(10, 50), c.want,
+                    "tinted " + std::to_string(c.base.r) + " a " + std::to_string(c.base.a));
     }
 }
 
@@ -217,7 +220,8 @@ TEST_F(ImageEffectGlTest, ACommandListDrawsItsRendererUndarkenedOverTheGreyMask)
     ExpectColor(out.GetPixel(w / 2, h / 2), Color(1, 0, 0), "the bottle, at full strength");
     ExpectColor(out.GetPixel(2, 2), Color(0.4f, 0.4f, 0.4f), "the rest, darkened");
     const float pxPerUnit = h / 2.f;
-    ExpectColor(out.GetPixel(static_cast<int>(w / 2 - 0.25f * pxPerUnit), static_cast<int>(h / 2 - 0.25f * pxPerUnit)),
+    ExpectColor(out.GetPixel(static_cast<int>(w / 2 - 0.25f * pxPerUnit),
+                             static_cast<int>(h / 2 - 0.25f * pxPerUnit)),
                 Color(0, 0.5f, 0), "what stands in front of the bottle, darkened over it");
 
     cam->RemoveCommandList(list);

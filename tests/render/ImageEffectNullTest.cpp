@@ -9,6 +9,8 @@
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CommandList.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -114,6 +116,22 @@ TEST_F(ImageEffectNullTest, ReleasingATemporaryTwiceOrAStrangerAsserts) {
         },
         "released twice");
     EXPECT_DEATH(RenderTexture::ReleaseTemporary(std::make_shared<RenderTexture>(8, 8)), "not a temporary");
+}
+
+class DrawsACamera : public ImageEffect {
+public:
+    void OnRenderImage(RenderTexture& source, RenderTexture& destination) override {
+        other->Render();
+        Graphics::Blit(source, destination);
+    }
+    Camera* other = nullptr;
+};
+
+TEST_F(ImageEffectNullTest, DrawingACameraFromAnEffectsStepAsserts) {
+    if (!AssertsOn) GTEST_SKIP() << "asserts are compiled out";
+    auto* effect = cam->gameObject()->AddComponent<DrawsACamera>();
+    effect->other = GameObject::Create("other")->AddComponent<Camera>();
+    EXPECT_DEATH(Renderer::RenderFrame(), "drawn from an image effect");
 }
 
 TEST_F(ImageEffectNullTest, CommandListsDrawAfterTheSceneInTheirOrderAndSkipWhatIsGone) {

@@ -45,7 +45,8 @@ TEST_F(PostEffectShots, ALevelPlainBlurredAndMaskedWithOneBottleOverTheMask) {
     // As the tutorial highlights a bottle: hidden from the scene, drawn by the list over the mask.
     CameraController::Instance()->StartGuideMask();
     auto list = std::make_shared<engine::CommandList>();
-    for (engine::RenderComponent* r : table->bottle(2)->gameObject()->GetComponentsInChildren<engine::RenderComponent>()) {
+    for (engine::RenderComponent* r :
+         table->bottle(2)->gameObject()->GetComponentsInChildren<engine::RenderComponent>()) {
         list->DrawRenderer(r, nullptr);
         r->SetEnabled(false);
     }
