@@ -42,8 +42,9 @@ float CameraController::CamPitchSin() {
     if (!cam) return 0;
     const glm::vec3 euler = cam->transform()->EulerAngles();
     camPitchSin_ = std::sin(glm::radians(euler.x));
-    engine::Log::Debug("camera pitch sin " + std::to_string(*camPitchSin_) + " euler " + std::to_string(euler.x) +
-                       " " + std::to_string(euler.y) + " " + std::to_string(euler.z));
+    engine::Log::Debug("camera pitch sin " + std::to_string(*camPitchSin_) + " euler " +
+                       std::to_string(euler.x) + " " + std::to_string(euler.y) + " " +
+                       std::to_string(euler.z));
     return *camPitchSin_;
 }
 

@@ -14,7 +14,9 @@ engine::Material* PostEffectBase::material() {
     checkedOnce_ = true;
     checked_ = shader;
     mat_ = CheckShaderAndCreateMaterial(shader);
-    if (!mat_) engine::Log::Warning("post effect: no material, the image is copied through: " + gameObject()->Name());
+    if (!mat_)
+        engine::Log::Warning("post effect: no material, the image is copied through: " +
+                             gameObject()->Name());
     return mat_.get();
 }
 

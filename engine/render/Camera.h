@@ -80,7 +80,8 @@ public:
     void RemoveAllCommandLists();
     const std::vector<std::shared_ptr<CommandList>>& CommandLists() const { return commandLists_; }
 
-    // Takes every setting of other (not its command lists), and its world position and rotation (not the enabled state).
+    // Takes every setting of other (not its command lists), and its world position and rotation (not the
+    // enabled state).
     void CopyFrom(const Camera& other);
     // Draws this camera now, even if it is disabled (a grab camera).
     void Render();

@@ -16,7 +16,7 @@ class RenderComponent;
 class CommandList {
 public:
     struct Item {
-        Ref<RenderComponent> renderer;      // a renderer destroyed since is skipped
+        Ref<RenderComponent> renderer;       // a renderer destroyed since is skipped
         std::shared_ptr<Material> material;  // null: the renderer's own first material
     };
 
@@ -24,9 +24,10 @@ public:
 
     // Empties the list, keeping its storage.
     void Clear() { items_.clear(); }
-    // Draws renderer's first sub-mesh where the renderer is, whether or not the renderer is enabled
-    // (a highlighted object is hidden from the ordinary pass and drawn here alone).
-    void DrawRenderer(RenderComponent* renderer, std::shared_ptr<Material> material);  // null: its own material
+    // Draws renderer's first sub-mesh where the renderer is, with material (null: the renderer's own),
+    // whether or not the renderer is enabled: a highlighted object is hidden from the ordinary pass and
+    // drawn here alone.
+    void DrawRenderer(RenderComponent* renderer, std::shared_ptr<Material> material);
 
     const std::vector<Item>& Items() const { return items_; }
 

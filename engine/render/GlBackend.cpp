@@ -529,15 +529,17 @@ void GlBackend::Draw(const DrawCall& call) {
 }
 
 void GlBackend::CopyPixels(RenderTexture* source, const glm::ivec4& sourceRect, RenderTexture* dest,
-                           const glm::ivec4& destRect, bool depthStencil) {
+                           const glm::ivec4& destRect, CopyBuffers what) {
     EnsureScreen();
     const GLuint from = source ? UploadTexture(*source).fbo : screenFbo_;
     const GLuint to = dest ? UploadTexture(*dest).fbo : screenFbo_;
     const bool sameSize = sourceRect.z == destRect.z && sourceRect.w == destRect.w;
-    GLbitfield bits = GL_COLOR_BUFFER_BIT;
+    GLbitfield bits = what == CopyBuffers::DepthStencil ? 0 : GL_COLOR_BUFFER_BIT;
     // Depth can only be copied one to one, between targets that have it.
-    if (depthStencil && sameSize && (!source || source->DepthBits() > 0) && (!dest || dest->DepthBits() > 0))
+    if (what != CopyBuffers::Color && sameSize && (!source || source->DepthBits() > 0) &&
+        (!dest || dest->DepthBits() > 0))
         bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    if (!bits) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     // A blit obeys the scissor and the write masks a draw left behind.

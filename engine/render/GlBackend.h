@@ -31,7 +31,7 @@ public:
     void SetCamera(const CameraState& state) override { camera_ = state; }
     void Draw(const DrawCall& call) override;
     void CopyPixels(RenderTexture* source, const glm::ivec4& sourceRect, RenderTexture* dest,
-                    const glm::ivec4& destRect, bool depthStencil) override;
+                    const glm::ivec4& destRect, CopyBuffers what) override;
     bool ReadPixels(RenderTexture* target, const glm::ivec4& rect, std::vector<std::uint8_t>& out) override;
     void ReleaseMesh(const Mesh& mesh) override;
     void ReleaseTexture(const Texture& texture) override;

@@ -34,7 +34,7 @@ void Blit(RenderTexture& source, RenderTexture& destination, Material* material,
     const glm::ivec4 to(0, 0, destination.Width(), destination.Height());
     Renderer::CountBlit();
     if (!material) {
-        backend.CopyPixels(&source, {0, 0, source.Width(), source.Height()}, &destination, to, false);
+        backend.CopyPixels(&source, {0, 0, source.Width(), source.Height()}, &destination, to);
         return;
     }
     std::shared_ptr<RenderTexture> owned = source.weak_from_this().lock();

@@ -20,7 +20,7 @@ void NullBackend::BeginFrame() {
 }
 
 void NullBackend::CopyPixels(RenderTexture* source, const glm::ivec4&, RenderTexture* dest, const glm::ivec4&,
-                             bool) {
+                             CopyBuffers) {
     if (source) Track(*source, liveTextures_, nullptr);
     if (dest) Track(*dest, liveTextures_, nullptr);
     ++copies_;

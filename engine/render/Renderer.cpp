@@ -15,6 +15,7 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include "engine/Assert.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -90,6 +91,12 @@ std::vector<ImageEffect*>& Effects() {
         return v;
     }();
     return effects;
+}
+
+// Set while effects run: a camera drawn from an effect's step would refill the list they run from.
+bool& InEffectStep() {
+    static bool in = false;
+    return in;
 }
 
 std::vector<std::string>& SortingLayers() {
@@ -176,6 +183,7 @@ void Renderer::RenderCamera(Camera& camera) {
 }
 
 void Renderer::DrawCamera(Camera& camera) {
+    GW_ASSERT(!InEffectStep(), "a camera drawn from an image effect's step");
     RenderBackend& backend = Backend();
     RenderTexture* target = camera.targetTexture.get();
     glm::ivec2 size = target ? glm::ivec2(target->Width(), target->Height()) : backend.ScreenSize();
@@ -186,7 +194,8 @@ void Renderer::DrawCamera(Camera& camera) {
     auto& effects = Effects();
     effects.clear();
     for (const auto& c : camera.gameObject()->Components())
-        if (auto* e = dynamic_cast<ImageEffect*>(c.get()); e && !e->IsDestroyRequested() && e->IsActiveAndEnabled())
+        if (auto* e = dynamic_cast<ImageEffect*>(c.get());
+            e && !e->IsDestroyRequested() && e->IsActiveAndEnabled())
             effects.push_back(e);
 
     CameraState state;
@@ -208,22 +217,25 @@ void Renderer::DrawCamera(Camera& camera) {
         // A camera that does not clear draws over what the cameras before it left, so its image starts
         // as that.
         if (camera.clearFlags != CameraClearFlags::SolidColor)
-            backend.CopyPixels(target, viewport, image.get(), whole, camera.clearFlags == CameraClearFlags::Nothing);
+            backend.CopyPixels(target, viewport, image.get(), whole,
+                               camera.clearFlags == CameraClearFlags::Nothing ? CopyBuffers::ColorDepthStencil
+                                                                              : CopyBuffers::Color);
         backend.SetTarget(image.get(), whole);
         if (camera.clearFlags != CameraClearFlags::Nothing)
             backend.Clear(camera.clearFlags == CameraClearFlags::SolidColor, true, camera.backgroundColor);
         DrawScene(camera, state);
         RunImageEffects(*image, target, viewport);
         // The late draws test against the scene's depth, as they would without the effects.
-        if (!camera.CommandLists().empty()) backend.CopyPixels(image.get(), whole, target, viewport, true);
+        if (!camera.CommandLists().empty())
+            backend.CopyPixels(image.get(), whole, target, viewport, CopyBuffers::DepthStencil);
         RenderTexture::ReleaseTemporary(std::move(image));
     }
-    DrawCommandLists(camera, state);
+    DrawCommandLists(camera, state, viewport);
     ++stats_.cameras;
 }
 
 void Renderer::RunImageEffects(RenderTexture& image, RenderTexture* target, const glm::ivec4& viewport) {
-    // An effect must not draw another camera from its step: the list below is the renderer's one.
+    InEffectStep() = true;
     auto& effects = Effects();
     const glm::ivec4 whole(0, 0, viewport.z, viewport.w);
     // The last effect writes the camera's target itself when that is a texture the camera fills;
@@ -245,19 +257,16 @@ void Renderer::RunImageEffects(RenderTexture& image, RenderTexture* target, cons
             source = sourceTemp.get();
         }
     }
-    if (source) Backend().CopyPixels(source, whole, target, viewport, false);
+    if (source) Backend().CopyPixels(source, whole, target, viewport);
     RenderTexture::ReleaseTemporary(std::move(sourceTemp));
+    InEffectStep() = false;
 }
 
-void Renderer::DrawCommandLists(Camera& camera, const CameraState& state) {
+void Renderer::DrawCommandLists(Camera& camera, const CameraState& state, const glm::ivec4& viewport) {
     const auto& lists = camera.CommandLists();
     if (lists.empty()) return;
     RenderBackend& backend = Backend();
-    RenderTexture* target = camera.targetTexture.get();
-    glm::ivec2 size = target ? glm::ivec2(target->Width(), target->Height()) : backend.ScreenSize();
-    backend.SetTarget(target, {static_cast<int>(camera.rect.x * size.x + 0.5f),
-                               static_cast<int>(camera.rect.y * size.y + 0.5f), camera.PixelWidth(),
-                               camera.PixelHeight()});
+    backend.SetTarget(camera.targetTexture.get(), viewport);
     backend.SetCamera(state);
     for (const auto& list : lists) {
         for (const CommandList::Item& item : list->Items()) {

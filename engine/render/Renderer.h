@@ -64,7 +64,7 @@ private:
     static void DrawCamera(Camera& camera);
     static void DrawScene(Camera& camera, const CameraState& state);
     static void RunImageEffects(RenderTexture& image, RenderTexture* target, const glm::ivec4& viewport);
-    static void DrawCommandLists(Camera& camera, const CameraState& state);
+    static void DrawCommandLists(Camera& camera, const CameraState& state, const glm::ivec4& viewport);
     static inline RenderStats stats_;
 };
 
