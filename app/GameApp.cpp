@@ -1,9 +1,13 @@
 #include "app/GameApp.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -37,7 +41,30 @@
 
 namespace GameApp {
 namespace {
-bool ReadsAsInt(const std::string& text, int& out) {
+namespace fs = std::filesystem;
+
+// Written only by the handler, read once a frame by whichever loop runs. Lock-free, so safe to store
+// from a handler, and atomic because the signal may land on any of the renderer's threads.
+std::atomic<int> gStopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void OnStopSignal(int signal) {
+    gStopSignal.store(signal, std::memory_order_relaxed);
+}
+
+const char* SignalName(int signal) {
+    switch (signal) {
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGINT:
+            return "SIGINT";
+        default:
+            return "a signal";
+    }
+}
+
+template <class T>
+bool ReadsAs(const std::string& text, T& out) {
     if (text.empty()) return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
@@ -69,24 +96,47 @@ void RunFrame(engine::Window* window, float dt) {
     if (window) window->SwapBuffers();
 }
 
-int RunScript(const std::filesystem::path& file, engine::Window* window, std::ostream& err) {
+// The script's commands, or nothing with the reason written to err. Read before the game boots, so a
+// bad script costs no start-up.
+std::optional<std::vector<ScriptCommand>> LoadScript(const fs::path& file, std::ostream& err) {
+    const std::string name = file.string();
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found) {
+        err << "glassworks: script " << name << " does not exist\n";
+        return std::nullopt;
+    }
+    // Opening a folder succeeds and reading it yields nothing: it would run as an empty script.
+    if (status.type() == fs::file_type::directory) {
+        err << "glassworks: script " << name << " is a folder, not a file\n";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        err << "glassworks: cannot read script " << file.string() << "\n";
-        return 2;
+        err << "glassworks: cannot read script " << name << " (" << std::strerror(errno) << ")\n";
+        return std::nullopt;
     }
-    std::stringstream text;
+    std::ostringstream text;
     text << in.rdbuf();
-    std::string error;
-    const std::string name = file.string();
-    auto commands = Script::Parse(text.str(), name, error);
-    if (!commands) {
-        err << "glassworks: " << error << "\n";
-        return 2;
+    if (in.bad()) {
+        err << "glassworks: cannot read script " << name << "\n";
+        return std::nullopt;
     }
+    std::string error;
+    auto commands = Script::Parse(text.str(), name, error);
+    if (!commands) err << "glassworks: " << error << "\n";
+    return commands;
+}
+
+int RunScript(const std::vector<ScriptCommand>& commands, const std::string& name, engine::Window* window,
+              std::ostream& err) {
     ScriptHost host;
     host.RunFrames = [window](int n) {
-        for (int i = 0; i < n; ++i) RunFrame(window, engine::FixedStep::DefaultStep);
+        for (int i = 0; i < n; ++i) {
+            if (StopSignal()) return false;
+            RunFrame(window, engine::FixedStep::DefaultStep);
+        }
+        return true;
     };
     host.BottleScreenPosition = [](int index) -> std::optional<glm::vec2> {
         const auto& bottles = PlayController::Instance()->Bottles;
@@ -106,7 +156,8 @@ int RunScript(const std::filesystem::path& file, engine::Window* window, std::os
         UIManager::Instance()->CloseUI(*entry, {}, false);
         return true;
     };
-    const int status = Script::Run(*commands, host, name, error);
+    std::string error;
+    const int status = Script::Run(commands, host, name, error);
     if (status != 0) err << "glassworks: " << error << "\n";
     return status;
 }
@@ -137,6 +188,7 @@ int RunAutoplay(int levels, engine::Window* window, std::ostream& out, std::ostr
             err << "glassworks: autoplay stopped: the window was closed\n";
             return 1;
         }
+        if (StopSignal()) return 0;
         RunFrame(window, engine::FixedStep::DefaultStep);
     }
 }
@@ -144,7 +196,7 @@ int RunAutoplay(int levels, engine::Window* window, std::ostream& out, std::ostr
 void RunWindow(engine::Window& window) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (!window.QuitRequested()) {
+    while (!window.QuitRequested() && !StopSignal()) {
         const auto now = Clock::now();
         // A long stall (a dragged window, a debugger) must not fling every tween to its end.
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
@@ -154,23 +206,51 @@ void RunWindow(engine::Window& window) {
 }
 }  // namespace
 
+void InstallStopSignals() {
+    // SDL would otherwise turn these into a quit event that only a window's loop ever reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // One signal asks for a clean stop; a second, should a frame never end, ends the process at once.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+int StopSignal() {
+    return gStopSignal.load(std::memory_order_relaxed);
+}
+
 void ApplySetPrefs(const std::vector<std::pair<std::string, std::string>>& prefs) {
     for (const auto& [key, value] : prefs) {
         int n = 0;
-        if (ReadsAsInt(value, n))
+        float f = 0;
+        if (ReadsAs(value, n))
             engine::Store::SetInt(key, n);
+        else if (ReadsAs(value, f) && std::isfinite(f))
+            engine::Store::SetFloat(key, f);
         else
             engine::Store::SetString(key, value);
     }
 }
 
 int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
+    std::optional<std::vector<ScriptCommand>> script;
+    if (options.script) {
+        script = LoadScript(*options.script, err);
+        if (!script) return 2;
+    }
+
     const auto folder = engine::DataFolder::Set(engine::DataFolder::Resolve(options.dataDir));
-    engine::Store::Open(folder / engine::Store::DefaultFileName);
+    // Without a folder the store stays in memory; the folder's own line has already said so.
+    if (!folder.empty()) engine::Store::Open(folder / engine::Store::DefaultFileName);
     ApplySetPrefs(options.setPrefs);
 
     if (options.printPrefs) {
-        for (const auto& [key, value] : engine::Store::Entries()) out << key << '=' << value << '\n';
+        // A stored text may hold anything; escaped, every entry stays one line.
+        for (const auto& [key, value] : engine::Store::Entries())
+            out << PrintableText(key, "=") << '=' << PrintableText(value) << '\n';
         engine::Store::Close();
         return 0;
     }
@@ -217,8 +297,8 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
         // The loader bar runs over the start-up work, then the game scene takes over.
         GameScene::BuildLoader();
 
-        if (options.script)
-            status = RunScript(*options.script, window.get(), err);
+        if (script)
+            status = RunScript(*script, options.script->string(), window.get(), err);
         else if (options.autoplay)
             status = RunAutoplay(*options.autoplay, window.get(), out, err);
         else
@@ -232,6 +312,10 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
         engine::audio::AudioDevice::Close();
         engine::Renderer::Shutdown();
         window.reset();
+        if (const int signal = StopSignal()) {
+            err << "glassworks: stopped by " << SignalName(signal) << "\n";
+            status = 128 + signal;
+        }
     }
     engine::World::Get().SendQuit();
     engine::World::Get().Clear();

@@ -11,11 +11,18 @@
 
 namespace GameApp {
 
-// Exit status of the process: 0 success, 1 the game could not run, 2 a bad command line.
+// Exit status of the process: 0 success, 1 the game could not run, 2 a bad command line or script,
+// 128 + the signal when SIGTERM or SIGINT stopped the run (after the frame in progress).
 int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err);
 
+// From here on SIGTERM and SIGINT ask the running loop to stop at its next frame. The process's
+// business (main), not a library's: tests that call Run keep the default handlers.
+void InstallStopSignals();
+// The signal that asked for the stop, or 0.
+int StopSignal();
+
 // Stores each VALUE under its KEY: an integer when the whole text reads as a 32-bit integer, else a
-// string.
+// float when it reads as a finite float, else text.
 void ApplySetPrefs(const std::vector<std::pair<std::string, std::string>>& prefs);
 
 }  // namespace GameApp

@@ -17,5 +17,6 @@ int main(int argc, char** argv) {
         std::cout << UsageText();
         return 0;
     }
+    GameApp::InstallStopSignals();
     return GameApp::Run(parsed.options, std::cout, std::cerr);
 }

@@ -1,7 +1,6 @@
 // Where this player's data lives, following the XDG base directories on Linux.
 #include "engine/DataFolder.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -22,19 +21,6 @@ fs::path& InUse() {
 const char* Env(const char* name) {
     const char* value = std::getenv(name);
     return value && *value ? value : nullptr;
-}
-
-// A unique folder of our own, so that no other user of the machine can have prepared it for us.
-fs::path MakeTempFolder(std::string& error) {
-    std::error_code ec;
-    fs::path base = fs::temp_directory_path(ec);
-    if (ec) base = "/tmp";
-    std::string pattern = (base / "glassworks-data-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        error = std::generic_category().message(errno);
-        return {};
-    }
-    return pattern;
 }
 }  // namespace
 
@@ -64,18 +50,12 @@ fs::path DataFolder::Set(const fs::path& folder) {
         InUse() = folder;
         return folder;
     }
-    std::string tempError;
-    fs::path temp = MakeTempFolder(tempError);
-    if (temp.empty()) {
-        Log::Error("Data folder " + folder.string() + " cannot be created (" + ec.message() +
-                   ") and neither can a temporary one (" + tempError +
-                   "); nothing will be kept after this run");
-    } else {
-        Log::Error("Data folder " + folder.string() + " cannot be created (" + ec.message() + "); using " +
-                   temp.string() + " for this run");
-    }
-    InUse() = temp;
-    return temp;
+    // No temporary folder in its place: nothing in it would outlive the run anyway, and every start
+    // would leave one more behind.
+    Log::Error("Data folder " + folder.string() + " cannot be created (" + ec.message() +
+               "); settings live in memory only and nothing will be kept after this run");
+    InUse().clear();
+    return {};
 }
 
 const fs::path& DataFolder::Get() {

@@ -13,9 +13,10 @@ public:
     // none of these, a folder under the system's temporary folder, with one warning.
     static std::filesystem::path Resolve(const std::optional<std::filesystem::path>& override = std::nullopt);
 
-    // Creates the folder (and its parents) and makes it the one in use. A folder that cannot be created
-    // logs one line and a fresh temporary folder is used instead. Returns the folder in use; empty only
-    // when not even a temporary folder could be made.
+    // Creates the folder (and its parents) and makes it the one in use. Returns the folder in use: empty,
+    // after one logged line, when it cannot be created; the run then keeps nothing (the store lives in
+    // memory). A folder that exists but cannot be written stays in use: the store reads what it holds
+    // and says so itself.
     static std::filesystem::path Set(const std::filesystem::path& folder);
     // The folder in use; empty before Set.
     static const std::filesystem::path& Get();

@@ -10,6 +10,13 @@ glm::vec2 WindowToReference(glm::vec2 p, glm::ivec2 size) {
     return {p.x / w * Input::ReferenceWidth, (1.f - p.y / h) * Input::ReferenceHeight};
 }
 
+std::string KeyNameAsReported(std::string_view name) {
+    // The scancode table, not the keymap: it needs no video subsystem (a --no-render run has none) and
+    // matches in any case; on a US layout its names are exactly the ones key events arrive under.
+    const SDL_Scancode code = SDL_GetScancodeFromName(std::string(name).c_str());
+    return code == SDL_SCANCODE_UNKNOWN ? std::string() : std::string(SDL_GetScancodeName(code));
+}
+
 void FeedSdlEvent(const SDL_Event& e, glm::ivec2 windowSize) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:

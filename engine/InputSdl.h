@@ -2,6 +2,9 @@
 // screen pixels), keys by their SDL names ("Escape", "U").
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include <SDL2/SDL.h>
 #include <glm/glm.hpp>
 
@@ -12,5 +15,9 @@ void FeedSdlEvent(const SDL_Event& event, glm::ivec2 windowSize);
 
 // A window point (top-left origin) in reference pixels (bottom-left origin).
 glm::vec2 WindowToReference(glm::vec2 windowPoint, glm::ivec2 windowSize);
+
+// The name a key press arrives under for the key called name in any letter case ("escape" and
+// "ESCAPE" give "Escape", "u" gives "U"); empty when there is no key of that name.
+std::string KeyNameAsReported(std::string_view name);
 
 }  // namespace engine

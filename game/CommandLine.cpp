@@ -1,6 +1,7 @@
 #include "game/CommandLine.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace {
 bool ParseU64(const std::string& text, std::uint64_t& out) {
@@ -8,7 +9,35 @@ bool ParseU64(const std::string& text, std::uint64_t& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
+
+bool IsControl(unsigned char c) {
+    return c < 0x20 || c == 0x7f;
+}
 }  // namespace
+
+std::string PrintableText(std::string_view text, std::string_view alsoEscape) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (ch == '\\') {
+            out += "\\\\";
+        } else if (ch == '\n') {
+            out += "\\n";
+        } else if (ch == '\r') {
+            out += "\\r";
+        } else if (ch == '\t') {
+            out += "\\t";
+        } else if (IsControl(c) || alsoEscape.find(ch) != std::string_view::npos) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
 
 const char* UsageText() {
     return "usage: glassworks [options]\n"
@@ -20,8 +49,10 @@ const char* UsageText() {
            "                        screenshot, open-view, close-view, quit) and exit\n"
            "  --autoplay N          play the next N levels by their stored solutions, answering every\n"
            "                        pop-up on the way as a player would, and exit (1 when stuck)\n"
-           "  --set-pref KEY=VALUE  store VALUE under KEY before the game starts (repeatable)\n"
-           "  --print-prefs         print every stored setting as key=value and exit\n"
+           "  --set-pref KEY=VALUE  store VALUE under KEY before the game starts: an integer or a float\n"
+           "                        when it reads as one, else text (repeatable)\n"
+           "  --print-prefs         print every stored setting as key=value and exit (control\n"
+           "                        characters and backslashes escaped, so one setting a line)\n"
            "  --seed N              seed the random generator\n"
            "  --help                this text\n";
 }
@@ -79,6 +110,13 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 r.error = "--set-pref takes KEY=VALUE, got: " + v;
                 return r;
             }
+            // A stored newline would turn one entry into two lines of --print-prefs and of any file
+            // that lists settings one a line.
+            for (const char ch : v)
+                if (IsControl(static_cast<unsigned char>(ch))) {
+                    r.error = "--set-pref KEY=VALUE cannot hold control characters, got: " + PrintableText(v);
+                    return r;
+                }
             o.setPrefs.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (a == "--seed") {
             if (!value(v)) return r;

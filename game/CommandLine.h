@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,3 +36,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 
 // The usage text printed by --help and after a bad argument.
 const char* UsageText();
+
+// Text fit for one line of output: a backslash as \\, newline, CR and tab as \n, \r, \t, every other
+// control character, and each character of alsoEscape, as \xHH. Other bytes (UTF-8) pass unchanged.
+std::string PrintableText(std::string_view text, std::string_view alsoEscape = {});

@@ -3,9 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/FixedStep.h"
 #include "engine/Input.h"
+#include "engine/InputSdl.h"
 
 namespace Script {
 namespace {
@@ -16,10 +18,14 @@ std::vector<std::string> Words(std::string_view line) {
     return words;
 }
 
+// The whole word as a number; a float must also be finite ("nan" slips past every range check, since
+// it compares false with everything).
 template <class T>
 bool Number(const std::string& text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+    return true;
 }
 
 std::string Where(std::string_view file, int line) {
@@ -61,9 +67,10 @@ std::optional<std::vector<ScriptCommand>> Parse(std::string_view text, std::stri
         } else if (cmd == "key") {
             if (args != 1) return fail("key takes a key name");
             c.kind = ScriptCommand::Kind::Key;
-            c.text = w[1];
+            c.text = engine::KeyNameAsReported(w[1]);
+            if (c.text.empty()) return fail("no key named " + w[1]);
         } else if (cmd == "wait") {
-            if (args != 1 || !Number(w[1], c.seconds) || !(c.seconds >= 0) || c.seconds > 3600)
+            if (args != 1 || !Number(w[1], c.seconds) || c.seconds < 0 || c.seconds > 3600)
                 return fail("wait takes seconds from 0 to 3600");
             c.kind = ScriptCommand::Kind::Wait;
         } else if (cmd == "frames") {
@@ -98,31 +105,31 @@ int Run(const std::vector<ScriptCommand>& commands, const ScriptHost& host, std:
         error = Where(fileName, c.line) + why;
         return 2;
     };
-    auto frames = [&](int n) {
-        if (host.RunFrames) host.RunFrames(n);
-    };
+    auto frames = [&](int n) { return !host.RunFrames || host.RunFrames(n); };
     for (const ScriptCommand& c : commands) {
+        bool goOn = true;
         switch (c.kind) {
             case ScriptCommand::Kind::Tap:
                 engine::Input::QueueTap(c.point);
-                frames(2);
+                goOn = frames(2);
                 break;
             case ScriptCommand::Kind::TapBottle: {
                 auto p = host.BottleScreenPosition ? host.BottleScreenPosition(c.number) : std::nullopt;
                 if (!p) return fail(c, "no bottle " + std::to_string(c.number) + " on the table");
                 engine::Input::QueueTap(*p);
-                frames(2);
+                goOn = frames(2);
                 break;
             }
             case ScriptCommand::Kind::Key:
                 engine::Input::QueueKeyTap(c.text);
-                frames(2);
+                goOn = frames(2);
                 break;
             case ScriptCommand::Kind::Wait:
-                frames(static_cast<int>(std::ceil(c.seconds / engine::FixedStep::DefaultStep - 1e-4f)));
+                goOn =
+                    frames(static_cast<int>(std::ceil(c.seconds / engine::FixedStep::DefaultStep - 1e-4f)));
                 break;
             case ScriptCommand::Kind::Frames:
-                frames(c.number);
+                goOn = frames(c.number);
                 break;
             case ScriptCommand::Kind::Screenshot:
                 if (!host.Screenshot || !host.Screenshot(c.text)) return fail(c, "could not write " + c.text);
@@ -137,6 +144,7 @@ int Run(const std::vector<ScriptCommand>& commands, const ScriptHost& host, std:
             case ScriptCommand::Kind::Quit:
                 return 0;
         }
+        if (!goOn) return 0;
     }
     return 0;
 }

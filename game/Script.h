@@ -2,7 +2,7 @@
 // player. Blank lines and lines starting with '#' are skipped.
 //   tap X Y          a tap at a point of the 720x1280 reference screen (then two frames: press, release)
 //   tap-bottle I     a tap at bottle I's current position on screen (0-based)
-//   key NAME         a key press and release ("Escape", "U", ...), then two frames
+//   key NAME         a key press and release ("Escape", "U", ...; any case), then two frames
 //   wait SECONDS     run frames for that much game time at 60 per second
 //   frames N         run N frames
 //   screenshot PATH  write the current frame as a PNG
@@ -26,12 +26,14 @@ struct ScriptCommand {
     glm::vec2 point{0.f};
     int number = 0;  // bottle index or frame count
     float seconds = 0;
-    std::string text;  // key name, path or view name
+    std::string text;  // key name (as key events report it), path or view name
 };
 
 // What a script needs from the running game.
 struct ScriptHost {
-    std::function<void(int frames)> RunFrames;
+    // Runs up to that many frames; false when the run was asked to stop on the way (the script ends
+    // there, as at quit).
+    std::function<bool(int frames)> RunFrames;
     std::function<std::optional<glm::vec2>(int bottle)> BottleScreenPosition;  // nothing: no such bottle
     std::function<bool(const std::string& path)> Screenshot;
     std::function<bool(const std::string& name)> OpenView;
@@ -44,8 +46,8 @@ namespace Script {
 std::optional<std::vector<ScriptCommand>> Parse(std::string_view text, std::string_view fileName,
                                                 std::string& error);
 
-// Runs the commands in order. Returns 0, or 2 with error set naming the line of the command that
-// could not be carried out.
+// Runs the commands in order until the end, a quit, or a stop from RunFrames. Returns 0, or 2 with
+// error set naming the line of the command that could not be carried out.
 int Run(const std::vector<ScriptCommand>& commands, const ScriptHost& host, std::string_view fileName,
         std::string& error);
 

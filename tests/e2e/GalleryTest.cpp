@@ -12,7 +12,7 @@
 namespace {
 
 std::filesystem::path GalleryScript() {
-    return std::filesystem::path(__FILE__).parent_path() / "gallery.txt";
+    return std::filesystem::path(GLASSWORKS_SOURCE_DIR) / "tests/e2e/gallery.txt";
 }
 
 std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {

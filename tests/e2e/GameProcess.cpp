@@ -1,11 +1,13 @@
 #include "tests/e2e/GameProcess.h"
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,13 +34,13 @@ RunResult RunGameIn(const std::string& workDir, const std::string& args) {
     return RunCommand("cd '" + workDir + "' && " + std::string(GLASSWORKS_EXE) + " " + args + " 2>&1");
 }
 
-GameProcess::GameProcess(const std::string& args) {
+GameProcess::GameProcess(const std::string& args, bool withStderr) {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
         dup2(fds[1], STDOUT_FILENO);
-        const int devnull = open("/dev/null", O_WRONLY);
+        const int devnull = withStderr ? fds[1] : open("/dev/null", O_WRONLY);
         if (devnull >= 0) dup2(devnull, STDERR_FILENO);
         close(fds[0]);
         close(fds[1]);
@@ -84,6 +86,31 @@ int GameProcess::Wait() {
     waitpid(pid_, &raw, 0);
     pid_ = -1;
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+void GameProcess::Signal(int signal) {
+    if (pid_ > 0) kill(pid_, signal);
+}
+
+std::optional<int> GameProcess::WaitFor(std::chrono::milliseconds timeout) {
+    if (pid_ <= 0) return std::nullopt;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    // Its end closes the pipe: read until then, or until the time is up.
+    while (fd_ >= 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0))) <= 0) return std::nullopt;
+        char chunk[512];
+        const ssize_t n = read(fd_, chunk, sizeof chunk);
+        if (n <= 0) {
+            close(fd_);
+            fd_ = -1;
+            break;
+        }
+        buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+    return Wait();
 }
 
 std::map<std::string, std::string> StoredPrefs(const std::string& dataDir) {

@@ -2,7 +2,9 @@
 // killed on the spot; and reading what it stored.
 #pragma once
 
+#include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <sys/types.h>
@@ -22,7 +24,8 @@ RunResult RunGameIn(const std::string& workDir, const std::string& args);
 // The game running in the background, its standard output read line by line.
 class GameProcess {
 public:
-    explicit GameProcess(const std::string& args);
+    // withStderr: its standard error joins the lines read (else it is dropped).
+    explicit GameProcess(const std::string& args, bool withStderr = false);
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -33,6 +36,13 @@ public:
     void Kill();
     // Waits for its end; its exit status, or -1 when killed by a signal.
     int Wait();
+    // Sends it a signal, leaving it running.
+    void Signal(int signal);
+    // Waits at most timeout for its end, gathering its output meanwhile: its exit status (-1 when
+    // killed by a signal), or nothing when it still runs.
+    std::optional<int> WaitFor(std::chrono::milliseconds timeout);
+    // Everything read so far that ReadLine has not handed out.
+    const std::string& Unread() const { return buffer_; }
 
 private:
     pid_t pid_ = -1;

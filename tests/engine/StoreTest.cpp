@@ -592,23 +592,24 @@ TEST(DataFolderTest, ResolveFollowsOverrideThenXdgThenHome) {
     EXPECT_EQ(engine::DataFolder::Resolve(fs::path("saves")), fs::current_path() / "saves");
 }
 
-TEST(DataFolderTest, SetCreatesTheFolderOrFallsBackToATemporaryOne) {
+TEST(DataFolderTest, SetCreatesTheFolderOrRunsWithNoneAndLeavesNoTemporaryFolderBehind) {
     TempDir dir;
     fs::path nested = dir / "a/b/glassworks";
     EXPECT_EQ(engine::DataFolder::Set(nested), nested);
     EXPECT_TRUE(fs::is_directory(nested));
     EXPECT_EQ(engine::DataFolder::Get(), nested);
 
+    TempDir tmp;
+    ScopedEnv tmpdir("TMPDIR", tmp.Path().c_str());
     WriteFile(dir / "plainfile", "x");
     fs::path impossible = dir / "plainfile/glassworks";
     engine::LogCapture log;
-    fs::path used = engine::DataFolder::Set(impossible);
-    EXPECT_NE(used, impossible);
-    EXPECT_TRUE(fs::is_directory(used));
-    EXPECT_EQ(engine::DataFolder::Get(), used);
-    EXPECT_EQ(log.Count(impossible.string()), 1) << log.Text();
-    EXPECT_EQ(log.Count(used.string()), 1) << log.Text();
-    fs::remove_all(used);
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_EQ(engine::DataFolder::Set(impossible), fs::path());
+        EXPECT_EQ(engine::DataFolder::Get(), fs::path());
+    }
+    EXPECT_EQ(log.Count(impossible.string() + " cannot be created"), 2) << "one line each start";
+    EXPECT_TRUE(fs::is_empty(tmp.Path())) << "a start that cannot keep anything leaves nothing behind";
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The command line: every option of this stage, and the bad lines that must be refused with a reason.
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "app/GameApp.h"
 #include "engine/Store.h"
 #include "game/CommandLine.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -31,10 +34,19 @@ TEST(CommandLineTest, RefusesBadLinesWithAReason) {
         std::vector<std::string> args;
         const char* reason;
     } cases[] = {
-        {{"--bogus"}, "unknown option"},        {{"--data-dir"}, "needs a value"},
-        {{"--data-dir", ""}, "needs a folder"}, {{"--set-pref", "NoEquals"}, "KEY=VALUE"},
-        {{"--set-pref", "=5"}, "KEY=VALUE"},    {{"--seed", "-3"}, "non-negative"},
+        {{"--bogus"}, "unknown option"},
+        {{"--data-dir"}, "needs a value"},
+        {{"--data-dir", ""}, "needs a folder"},
+        {{"--set-pref", "NoEquals"}, "KEY=VALUE"},
+        {{"--set-pref", "=5"}, "KEY=VALUE"},
+        {{"--seed", "-3"}, "non-negative"},
         {{"--seed", "12abc"}, "non-negative"},
+        // A newline would print as a second, forged entry of --print-prefs.
+        {{"--set-pref", "Nick=ada\nLevel=99"}, "control characters, got: Nick=ada\\nLevel=99"},
+        {{"--set-pref", "Ni\rck=ada"}, "control characters, got: Ni\\rck=ada"},
+        {{"--set-pref", std::string("Nick=a\0b", 8)}, "control characters, got: Nick=a\\x00b"},
+        {{"--set-pref", "Nick=a\tb"}, "control characters"},
+        {{"--set-pref", "Nick=a\x1b[2Jb"}, "control characters"},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);
@@ -43,15 +55,70 @@ TEST(CommandLineTest, RefusesBadLinesWithAReason) {
     }
 }
 
-TEST(CommandLineTest, SetPrefStoresIntegersAsIntegersAndTheRestAsText) {
-    GameApp::ApplySetPrefs(
-        {{"A", "12"}, {"B", "-7"}, {"C", "1.5"}, {"D", "12x"}, {"E", ""}, {"F", "99999999999"}});
-    EXPECT_EQ(engine::Store::GetInt("A", 0), 12);
-    EXPECT_EQ(engine::Store::GetInt("B", 0), -7);
-    EXPECT_EQ(engine::Store::GetString("C", ""), "1.5");
-    EXPECT_EQ(engine::Store::GetString("D", ""), "12x");
-    EXPECT_TRUE(engine::Store::HasKey("E"));
-    EXPECT_EQ(engine::Store::GetString("F", ""), "99999999999") << "too big for an int: kept as text";
+TEST(CommandLineTest, SetPrefStoresIntegersThenFiniteFloatsThenText) {
+    enum class Kind { Int, Float, Text };
+    const struct {
+        const char* value;
+        Kind kind;
+        double number;  // for an Int or a Float
+    } cases[] = {
+        {"12", Kind::Int, 12},
+        {"-7", Kind::Int, -7},
+        {"2147483647", Kind::Int, 2147483647},
+        {"1.5", Kind::Float, 1.5f},
+        {"-0.25", Kind::Float, -0.25f},
+        {"2e3", Kind::Float, 2000},
+        {"99999999999", Kind::Float, 99999999999},  // no 32-bit int
+        {"nan", Kind::Text, 0},
+        {"inf", Kind::Text, 0},
+        {"1e39", Kind::Text, 0},
+        {"12x", Kind::Text, 0},
+        {"1.5 ", Kind::Text, 0},
+        {"", Kind::Text, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        GameApp::ApplySetPrefs({{"Pref", c.value}});
+        // A getter of another type reads the default, so each one tells the stored type apart.
+        switch (c.kind) {
+            case Kind::Int:
+                EXPECT_EQ(engine::Store::GetInt("Pref", 0), static_cast<int>(c.number));
+                EXPECT_EQ(engine::Store::GetInt("Pref", 1), static_cast<int>(c.number));
+                break;
+            case Kind::Float:
+                EXPECT_EQ(engine::Store::GetFloat("Pref", -1), static_cast<float>(c.number));
+                EXPECT_EQ(engine::Store::GetInt("Pref", -1), -1);
+                break;
+            case Kind::Text:
+                EXPECT_EQ(engine::Store::GetString("Pref", "?"), c.value);
+                break;
+        }
+    }
+    engine::Store::Close();
+}
+
+TEST(CommandLineTest, PrintPrefsEscapesWhatWouldBreakOneEntryALine) {
+    testsupport::TempDir dir;
+    engine::Store::Open(dir / engine::Store::DefaultFileName);
+    // Stored values may come from anywhere: an old save, another tool, a hand-edited file.
+    engine::Store::SetString("Nick", "ada\nLevel=99");
+    engine::Store::SetString("Path", "C:\\games\r\x7f");
+    engine::Store::SetString("Odd=Key", "x");
+    engine::Store::SetString("Name", "Zoë");
+    engine::Store::SetFloat("DesktopDensity", 1.5f);
+    engine::Store::Close();
+
+    LaunchOptions options;
+    options.dataDir = dir.Path();
+    options.printPrefs = true;
+    std::ostringstream out, err;
+    ASSERT_EQ(GameApp::Run(options, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(),
+              "DesktopDensity=1.5\n"
+              "Name=Zoë\n"
+              "Nick=ada\\nLevel=99\n"
+              "Odd\\x3dKey=x\n"
+              "Path=C:\\\\games\\r\\x7f\n");
 }
 
 TEST(CommandLineTest, AutoplayTakesALevelCountAndExcludesAScript) {
