@@ -1,11 +1,13 @@
 // A script as --script reads it, then run against a stand-in game. A script the parser accepts must
 // only hold commands the runner can carry out as written: a tap on the reference screen, finite waits
-// within their bound, frame counts and bottle indices that are not negative, names without spaces.
+// within their bound, frame counts and bottle indices that are not negative, names without spaces, keys
+// by the names the window reports.
 // Running it must never ask for a negative number of frames, and its queued input must drain.
 #include <cmath>
 
 #include "engine/FixedStep.h"
 #include "engine/Input.h"
+#include "engine/InputSdl.h"
 #include "fuzz/FuzzTarget.h"
 #include "game/Script.h"
 
@@ -36,6 +38,9 @@ void CheckCommand(const ScriptCommand& c) {
             FUZZ_CHECK(c.number >= 0 && c.number <= 1'000'000);
             break;
         case Kind::Key:
+            // Queued under the name key events arrive with, or the game would never see it.
+            FUZZ_CHECK(Name(c.text) && engine::KeyNameAsReported(c.text) == c.text);
+            break;
         case Kind::Screenshot:
         case Kind::OpenView:
         case Kind::CloseView:
@@ -62,6 +67,7 @@ GLASSWORKS_FUZZ_TARGET("script") {
         FUZZ_CHECK(frames >= 0);
         // A tap or key takes two frames to drain; a long wait changes nothing more here.
         for (int i = 0; i < frames && i < 2; ++i) engine::Input::NewFrame();
+        return true;
     };
     host.BottleScreenPosition = [](int bottle) -> std::optional<glm::vec2> {
         if (bottle >= 15) return std::nullopt;
