@@ -84,7 +84,8 @@ int PrintTable(std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-// One frame of the running game: the window's events become input, the world runs, the frame shows.
+}  // namespace
+
 void RunFrame(engine::Window* window, float dt) {
     if (window) {
         int w = 0, h = 0;
@@ -92,9 +93,12 @@ void RunFrame(engine::Window* window, float dt) {
         window->SetEventCallback([w, h](const SDL_Event& e) { engine::FeedSdlEvent(e, {w, h}); });
         window->PollEvents();
     }
+    // The world's render hook draws and presents: a second swap here would show an undefined back
+    // buffer and, under vsync, halve the frame rate.
     engine::World::Get().Frame(dt);
-    if (window) window->SwapBuffers();
 }
+
+namespace {
 
 // The script's commands, or nothing with the reason written to err. Read before the game boots, so a
 // bad script costs no start-up.
@@ -242,7 +246,13 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
         if (!script) return 2;
     }
 
+    engine::Log::SetTerminalLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
     const auto folder = engine::DataFolder::Set(engine::DataFolder::Resolve(options.dataDir));
+    // The whole log, every level, for a bug report; none for a run without a data folder.
+    struct LogFileScope {
+        ~LogFileScope() { engine::Log::CloseFile(); }
+    } logFileScope;
+    if (!folder.empty()) engine::Log::OpenFile(folder / engine::Log::FileName);
     // Without a folder the store stays in memory; the folder's own line has already said so.
     if (!folder.empty()) engine::Store::Open(folder / engine::Store::DefaultFileName);
     ApplySetPrefs(options.setPrefs);

@@ -9,6 +9,10 @@
 
 #include "game/CommandLine.h"
 
+namespace engine {
+class Window;
+}
+
 namespace GameApp {
 
 // Exit status of the process: 0 success, 1 the game could not run, 2 a bad command line or script,
@@ -20,6 +24,9 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err);
 void InstallStopSignals();
 // The signal that asked for the stop, or 0.
 int StopSignal();
+// One frame of the running game: the window's events (when there is a window) become input, the world
+// runs, and its render hook draws and presents the frame.
+void RunFrame(engine::Window* window, float dt);
 
 // Stores each VALUE under its KEY: an integer when the whole text reads as a 32-bit integer, else a
 // float when it reads as a finite float, else text.

@@ -22,6 +22,7 @@
 #include "meta/Role.h"
 #include "meta/RoleState.h"
 #include "meta/ThemeController.h"
+#include "platform/AdsController.h"
 #include "puzzle/Bottle.h"
 #include "puzzle/BottleFactory.h"
 #include "puzzle/GlobalRef.h"
@@ -147,6 +148,9 @@ std::vector<std::function<void()>> GameScene::StartupWork() {
         [] {
             UIManager* ui = UIManager::BuildRoot();
             UIFXManager* fx = UiEffects::Build(ui);
+            // The screens only ask for the advertisement policy, never create it: it lives in the
+            // scene from the start, so the first level's video offers work too.
+            AdsController::Instance();
             // The props' refusals show as the interface's own toasts.
             PlayController::Instance()->ShowToast =
                 [fx = engine::Ref<UIFXManager>(fx)](std::string_view text) {

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "engine/Log.h"
 
@@ -21,13 +20,25 @@ std::filesystem::path& RootRef() {
     return root;
 }
 
-std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
+// Stops once past limit, so that a file grown since its size was taken still reads as too large
+// without being read whole.
+std::optional<std::string> ReadAtMost(const std::filesystem::path& file, std::uintmax_t limit) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    std::string text;
+    char chunk[16384];
+    while (text.size() <= limit) {
+        in.read(chunk, sizeof chunk);
+        if (in.gcount() <= 0) break;
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) return std::nullopt;
-    return ss.str();
+    return text;
+}
+
+void WarnTooLarge(std::string_view path, std::uintmax_t bytes) {
+    Log::Warning("resource too large, not read: " + std::string(path) + " (" + std::to_string(bytes) +
+                 " bytes, the limit is " + std::to_string(Resources::MaxFileBytes) + ")");
 }
 }  // namespace
 
@@ -61,9 +72,22 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
         auto file = Root() / (std::string(path) + ext);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) continue;
-        if (auto text = ReadWhole(file)) return text;
-        Log::Warning("resource unreadable: " + file.string());
-        return std::nullopt;
+        // Checked before reading: a huge file must cost neither the memory nor the time.
+        const std::uintmax_t size = std::filesystem::file_size(file, ec);
+        if (!ec && size > MaxFileBytes) {
+            WarnTooLarge(path, size);
+            return std::nullopt;
+        }
+        auto text = ReadAtMost(file, MaxFileBytes);
+        if (!text) {
+            Log::Warning("resource unreadable: " + file.string());
+            return std::nullopt;
+        }
+        if (text->size() > MaxFileBytes) {
+            WarnTooLarge(path, text->size());
+            return std::nullopt;
+        }
+        return text;
     }
     Log::Warning("resource missing: " + std::string(path));
     return std::nullopt;

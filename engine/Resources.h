@@ -3,6 +3,7 @@
 // loads nothing.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,8 +22,12 @@ public:
     // True when path is relative, has no "..", "." or empty segment and no backslash or NUL.
     static bool IsSafePath(std::string_view path);
 
+    // No shipped file comes near this; anything larger is not read at all.
+    static constexpr std::uintmax_t MaxFileBytes = 1024 * 1024;
+
     // The whole text of the resource: the file "<root>/<path>.json", else "<root>/<path>.txt".
-    // A missing file or an unsafe path logs one warning naming it and yields nothing.
+    // A missing, unreadable or oversize file or an unsafe path logs one warning naming it and yields
+    // nothing.
     static std::optional<std::string> LoadText(std::string_view path);
 
     // LoadText parsed as JSON. A parse error logs one warning naming the file and yields nothing.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -63,8 +64,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
         return nullptr;  // the destructor closes the window
     }
     SDL_GL_MakeCurrent(win->window_, win->context_);
-    // Headless runs go as fast as they can; a window waits for the display.
-    SDL_GL_SetSwapInterval(options.vsync && !options.headless ? 1 : 0);
+    // Headless runs go as fast as they can; a window waits for the display. A driver may refuse or
+    // override the request, so what it granted is read back.
+    const int asked = options.vsync && !options.headless ? 1 : 0;
+    const std::string refused =
+        SDL_GL_SetSwapInterval(asked) != 0 ? std::string(", refused: ") + SDL_GetError() : std::string();
+    win->swapInterval_ = SDL_GL_GetSwapInterval();
+    Log::Debug("window: swap interval " + std::to_string(win->swapInterval_) + " (asked " +
+               std::to_string(asked) + refused + ")");
     win->events_.reserve(64);
     return win;
 }
@@ -83,6 +90,7 @@ glm::ivec2 Window::DrawableSize() const {
 
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
+    ++presents_;
 }
 
 void Window::PollEvents() {

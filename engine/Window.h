@@ -4,6 +4,7 @@
 // close (World::SendQuit) and focus (World::SendFocus).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,7 +34,14 @@ public:
 
     // The real size in pixels of what GL draws into.
     glm::ivec2 DrawableSize() const;
+    // Shows the frame drawn so far. The frame's one present: only the GL backend calls it, when a
+    // frame ends.
     void SwapBuffers();
+    // Frames presented since the window opened.
+    std::uint64_t Presents() const { return presents_; }
+    // The swap interval the driver granted (0 immediate, 1 vsync, -1 adaptive), read back after
+    // asking for one.
+    int SwapInterval() const { return swapInterval_; }
 
     // Reads every pending SDL event into Events() (replacing the last poll's) and passes each to the
     // callback, if any.
@@ -58,6 +66,8 @@ private:
     bool headless_ = false;
     bool quitRequested_ = false;
     bool focused_ = true;
+    std::uint64_t presents_ = 0;
+    int swapInterval_ = 0;
     std::vector<SDL_Event> events_;
     std::function<void(const SDL_Event&)> callback_;
 };

@@ -54,6 +54,7 @@ const char* UsageText() {
            "  --print-prefs         print every stored setting as key=value and exit (control\n"
            "                        characters and backslashes escaped, so one setting a line)\n"
            "  --seed N              seed the random generator\n"
+           "  --verbose             show every log line on the terminal, not only warnings and errors\n"
            "  --help                this text\n";
 }
 
@@ -77,6 +78,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.noRender = true;
         } else if (a == "--no-host") {
             o.noHost = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--script") {
             if (!value(v)) return r;
             if (v.empty()) {

@@ -23,6 +23,7 @@ struct LaunchOptions {
     std::optional<int> autoplay;                                // --autoplay N: levels to play, 1..300
     bool noRender = false;                                      // --no-render (with --headless)
     bool noHost = false;                                        // --no-host: no desktop host at all
+    bool verbose = false;                                       // --verbose: every log line on the terminal
     bool help = false;                                          // --help
 };
 

@@ -72,14 +72,14 @@ void GameController::SetupGraphics() {
     graphics_ = {};
     if (engine::Shader::Find(CartoonShaderName)) {
         graphics_.cartoonLod = quality < 200 ? 100 : 300;
-        engine::Log::Info("set cartoon shader");
+        engine::Log::Debug("set cartoon shader");
     }
     if (engine::Shader::Find(WaterShaderName)) {
         if (QualityManager::PhoneNotSupportClip())
             graphics_.waterLod = 50;
         else
             graphics_.waterLod = quality >= 300 ? 300 : quality >= 200 ? 200 : 100;
-        engine::Log::Info("set water shader");
+        engine::Log::Debug("set water shader");
         if (QualityManager::PhoneNotSupportVFACE())
             engine::Shader::EnableKeyword("NO_VFACE");
         else
@@ -87,7 +87,7 @@ void GameController::SetupGraphics() {
     }
     if (engine::Shader::Find(BottleShaderName)) {
         graphics_.bottleLod = quality < 300 ? 100 : 300;
-        engine::Log::Info("set bottle shader");
+        engine::Log::Debug("set bottle shader");
     }
     graphics_.antiAliasing = quality >= 200 ? 2 : 0;
     graphics_.allowMsaa = quality >= 200;
@@ -130,7 +130,7 @@ void GameController::Start() {
 }
 
 void GameController::OnFakeLoadingFinish() {
-    engine::Log::Info("On fake loading finish");
+    engine::Log::Debug("On fake loading finish");
     if (GenderController::HasSelectGender()) return;
     StartFirstRunGuide();
 }
@@ -166,9 +166,20 @@ void GameController::CreateNewGame(bool isOldLevel, int oldLevel) {
         PlayerOperatorController::Instance()->Init();
         // The tutorial ends here too (GuideController.FinishAllGuide) once it exists.
     }
-    const LevelController::LevelChoice choice = LevelController::ChooseLevel(isOldLevel, oldLevel);
-    currentPlayOldLevel_ = choice.isOldLevel;
-    currentPlayLevel_ = choice.level;
+    // Read before anything shows the level's number: a level whose file cannot be read is passed over.
+    LevelController::PlayableLevel level =
+        LevelController::LoadPlayableLevel(LevelController::ChooseLevel(isOldLevel, oldLevel));
+    currentPlayOldLevel_ = level.choice.isOldLevel;
+    currentPlayLevel_ = level.choice.level;
+    if (level.passedOver != 0) {
+        PlayController* play = PlayController::Instance();
+        if (play->ShowToast) {
+            play->ShowToast(level.puzzle ? "Level " + std::to_string(level.passedOver) +
+                                               " could not be loaded, here is level " +
+                                               std::to_string(currentPlayLevel_)
+                                         : std::string("No level could be loaded"));
+        }
+    }
 
     FlurryManager::UseBottle(UserLocalData::BottleID());
     FlurryManager::UseTheme(UserLocalData::ThemeID());
@@ -178,17 +189,7 @@ void GameController::CreateNewGame(bool isOldLevel, int oldLevel) {
             menu->OnNewLevelInit();
     ThemeController::Instance()->ShowTheme(UserLocalData::ThemeID());
 
-    auto puzzle = currentPlayOldLevel_ ? LevelController::LoadOldLevelPuzzle(currentPlayLevel_)
-                                       : LevelController::LoadLevelPuzzle();
-    if (!puzzle && currentPlayLevel_ != 1) {
-        // A level file that cannot be read must not leave an empty table: play level 1 instead.
-        engine::Log::Warning("level could not be loaded, playing level 1: " +
-                             std::to_string(currentPlayLevel_));
-        currentPlayOldLevel_ = true;
-        currentPlayLevel_ = 1;
-        puzzle = LevelController::LoadOldLevelPuzzle(1);
-    }
-    if (puzzle) PlayController::Instance()->InitPuzzle(*puzzle);
+    if (level.puzzle) PlayController::Instance()->InitPuzzle(*level.puzzle);
 
     if (GenderController::HasSelectGender()) ThemeController::Instance()->ChangeCharacter(0);
     if (RoleState* role = RoleState::RecordedInstance()) role->ResetState();

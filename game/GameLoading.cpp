@@ -52,7 +52,7 @@ void GameLoading::Update() {
     if (std::abs(shown_ - static_cast<float>(currentFakeTargetMax)) < 0.001f && WorkDone() &&
         std::abs(r - HeldProgress) < 0.001f) {
         activated_ = true;
-        engine::Log::Info("loader hands over to the game scene");
+        engine::Log::Debug("loader hands over to the game scene");
         if (OnActivate) OnActivate();
     }
 }

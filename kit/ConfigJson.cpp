@@ -6,8 +6,14 @@
 
 namespace {
 std::string Quoted(const nlohmann::json& value) {
+    // A list or object is named, not printed: printing walks it recursively, and a file of nested
+    // brackets would run out of stack long before its size limit.
+    if (value.is_structured()) {
+        return std::string(value.type_name()) + " of " + std::to_string(value.size()) +
+               (value.size() == 1 ? " entry" : " entries");
+    }
     // dump cannot throw here: the strict handler only fires on invalid UTF-8, which we replace.
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return ConfigReader::Excerpt(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 std::string Number(double v) {
@@ -27,6 +33,13 @@ ConfigReader::ConfigReader(const nlohmann::json& object, std::string path)
 
 std::string ConfigReader::ItemPath(std::string_view list, std::size_t index) {
     return std::string(list) + "[" + std::to_string(index) + "]";
+}
+
+std::string ConfigReader::Excerpt(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    std::size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // mid-character
+    return std::string(text.substr(0, cut)) + "...";
 }
 
 std::string ConfigReader::Join(std::string_view path, std::string_view key) {

@@ -90,6 +90,9 @@ public:
 
     // "Themes" + 2 -> "Themes[2]".
     static std::string ItemPath(std::string_view list, std::size_t index);
+    // text cut to at most maxBytes on a character boundary, "..." marking a cut: an error quotes what a
+    // file holds without repeating the file.
+    static std::string Excerpt(std::string_view text, std::size_t maxBytes = 60);
 
 private:
     static std::string Join(std::string_view path, std::string_view key);

@@ -165,11 +165,11 @@ void Messenger::Cleanup() {
 }
 
 void Messenger::PrintEventTable() {
-    engine::Log::Info("\t\t\t=== MESSENGER PrintEventTable ===");
+    engine::Log::Debug("\t\t\t=== MESSENGER PrintEventTable ===");
     for (const auto& [name, entry] : State().eventTable) {
-        engine::Log::Info("\t\t\t" + name + "\t\t" + ReadableName(*entry.signature));
+        engine::Log::Debug("\t\t\t" + name + "\t\t" + ReadableName(*entry.signature));
     }
-    engine::Log::Info("\n");
+    engine::Log::Debug("\n");
 }
 
 Messenger::Snapshot::Snapshot(std::string_view eventType, const std::type_info& signature) {

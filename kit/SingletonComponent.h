@@ -21,10 +21,10 @@ T* FindOrCreate(Record& instance, bool persistent) {
         instance = found.front();
     } else {
         engine::GameObject* go = engine::GameObject::Create(engine::ShortTypeName<T>());
-        engine::Log::Info("before add component");
+        engine::Log::Debug("before add component");
         T* created = go->AddComponent<T>();
         instance = created;
-        engine::Log::Info("after add component");
+        engine::Log::Debug("after add component");
     }
     if (persistent && instance) instance->gameObject()->DontDestroyOnLoad();
     return instance.Get();

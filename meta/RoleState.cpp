@@ -48,7 +48,7 @@ void RoleState::Awake() {
 void RoleState::ResetState() {
     if (RoleStateMachine) RoleStateMachine->Play("Play", 0);
     Messenger::Broadcast(MsgType::RoleAction);
-    engine::Log::Info("reset role state");
+    engine::Log::Debug("reset role state");
 }
 
 void RoleState::RoleAction() {
@@ -57,11 +57,11 @@ void RoleState::RoleAction() {
 }
 
 void RoleState::OnEnterThinkState() {
-    engine::Log::Info("on enter think state");
+    engine::Log::Debug("on enter think state");
     Messenger::Broadcast(MsgType::RoleThink);
 }
 
 void RoleState::OnEnterConfusedState() {
-    engine::Log::Info("on enter confused state");
+    engine::Log::Debug("on enter confused state");
     Messenger::Broadcast(MsgType::RoleConfused);
 }

@@ -17,7 +17,7 @@
 
 void ThemeController::Awake() {
     SingletonComponent::Awake();
-    engine::Log::Info("awake");
+    engine::Log::Debug("awake");
 }
 
 void ThemeController::Start() {
@@ -27,7 +27,7 @@ void ThemeController::Start() {
         for (auto& go : FakeMasks)
             if (go) go->SetActive(true);
     }
-    engine::Log::Info("Start");
+    engine::Log::Debug("Start");
 }
 
 void ThemeController::OnEnable() {
@@ -95,7 +95,7 @@ void ThemeController::Unlock(int themeId) {
 }
 
 void ThemeController::ChangeCharacter(int /*type*/) {
-    engine::Log::Info("Change Role");
+    engine::Log::Debug("Change Role");
     if (OnRebuildCharacter) OnRebuildCharacter();
 }
 
@@ -139,7 +139,7 @@ void ThemeController::GrabSceneBGTexture() {
         GrabTex2D->SetName("GrabTex2D");
         engine::Shader::SetGlobalTexture("_GrabTex", GrabTex2D);
     }
-    engine::Log::Info("grab texture");
+    engine::Log::Debug("grab texture");
     // Every camera names its own target, so there is no active target to remember and restore: the
     // grab camera alone draws into the texture.
     GrabCam->CopyFrom(*ThemeUICam);

@@ -71,7 +71,7 @@ void Platform::Awake() {
         engine::Object::Destroy(gameObject());
         return;
     }
-    engine::Log::Info("Platform Awake========");
+    engine::Log::Debug("Platform Awake========");
     engine::Log::Info(std::string("Platform init, host: ") + (host_ ? "yes" : "none"));
     if (host_) engine::Log::Info("Platform activity: " + ActivityText());
 }
@@ -120,19 +120,19 @@ T Platform::Query(std::string_view method, T fallback) {
 // ---- calls to the host
 
 void Platform::CreateBilling() {
-    engine::Log::Info("Platform creteBilling");
+    engine::Log::Debug("Platform creteBilling");
     std::string ids;
     for (std::size_t i = 0; i < ProductCount; ++i) ids += (i ? "#" : "") + std::string(coinSkus[i]);
     CallHost("internalCreateBilling", {ids});
 }
 
 void Platform::Billing(const std::string& skuid) {
-    engine::Log::Info("Platform Billing >_< id:[" + skuid + "]");
+    engine::Log::Debug("Platform Billing >_< id:[" + skuid + "]");
     CallHost("internalBilling", {skuid});
 }
 
 void Platform::ShowAdsBanner() {
-    engine::Log::Info("Platform ShowFeatureView >_<");
+    engine::Log::Debug("Platform ShowFeatureView >_<");
     CallHost("internalShowAdsBanner");
 }
 
@@ -160,7 +160,7 @@ void Platform::ShowVideoAds() {
 }
 
 bool Platform::IsVideoAdsReady() {
-    engine::Log::Info("Platform IsVideoAdsReady >_<");
+    engine::Log::Debug("Platform IsVideoAdsReady >_<");
     return Query<bool>("internalIsVideoAdsReady", false);
 }
 
@@ -169,7 +169,7 @@ bool Platform::IsAdsFree() {
 }
 
 void Platform::SetAdsFree() {
-    engine::Log::Info("Platform SetAdsFree >_<" + ActivityText());
+    engine::Log::Debug("Platform SetAdsFree >_<" + ActivityText());
     CallHost("setAdsFree", {true});
 }
 
@@ -180,12 +180,12 @@ std::int64_t Platform::GetTimeLeft() {
 void Platform::HideFakeLoading() {
     if (_isHidedFakeLoading) return;
     _isHidedFakeLoading = true;
-    engine::Log::Info("Platform HideFaceLoading >_<" + ActivityText());
+    engine::Log::Debug("Platform HideFaceLoading >_<" + ActivityText());
     CallHost("internalHideFakeLoading");
 }
 
 std::int64_t Platform::GetServerTime() {
-    engine::Log::Info("Platform GetServerTime >_<");
+    engine::Log::Debug("Platform GetServerTime >_<");
     return Query<std::int64_t>("internalGetServerTime", -1);
 }
 
@@ -194,7 +194,7 @@ std::string Platform::GetPhoneModel() {
 }
 
 void Platform::FlurryLogEvent(const std::string& eventName) {
-    engine::Log::Info("Platform FlurryLogEvent >_< eventName:[" + eventName + "]");
+    engine::Log::Debug("Platform FlurryLogEvent >_< eventName:[" + eventName + "]");
     CallHost("flurryLogEvent", {eventName});
 }
 
@@ -204,7 +204,7 @@ void Platform::FlurryLogEventMap(const std::string& title, const std::string& na
 }
 
 void Platform::Rating() {
-    engine::Log::Info("Platform Rating >_<");
+    engine::Log::Debug("Platform Rating >_<");
     CallHost("internalRating");
 }
 
@@ -220,12 +220,12 @@ void Platform::ToastShort(const std::string& toastString) {
 }
 
 std::int64_t Platform::GetPhoneMemory() {
-    engine::Log::Info("Platform GetPhoneMemory >_<");
+    engine::Log::Debug("Platform GetPhoneMemory >_<");
     return Query<std::int64_t>("getPhoneMemory", 400);
 }
 
 int Platform::GetAPILevel() {
-    engine::Log::Info("Platform GetAPILevel >_<");
+    engine::Log::Debug("Platform GetAPILevel >_<");
     return Query<int>("getAPILevel", 20);
 }
 
@@ -257,20 +257,20 @@ float Platform::GetScreenDensity() {
 Quality Platform::GetPhoneQuality() {
     const int raw = Query<int>("getPhoneQuality", static_cast<int>(Quality::Worst));
     const Quality q = static_cast<Quality>(raw);
-    engine::Log::Info("quality : get phone quality call " + std::to_string(raw) + " " +
-                      std::string(QualityName(q)));
+    engine::Log::Debug("quality : get phone quality call " + std::to_string(raw) + " " +
+                       std::string(QualityName(q)));
     return q;
 }
 
 int Platform::GetCPUABI() {
-    engine::Log::Info("call get cpu abi");
+    engine::Log::Debug("call get cpu abi");
     const int abi = Query<int>("getCPUABI", 1);
-    engine::Log::Info("call get cpu abi " + std::to_string(abi));
+    engine::Log::Debug("call get cpu abi " + std::to_string(abi));
     return abi;
 }
 
 void Platform::PlatformTest() {
-    engine::Log::Info("platform test");
+    engine::Log::Debug("platform test");
     CallHost("platformTest");
 }
 

@@ -36,7 +36,7 @@ void QualityManager::DetectQuality() {
             currentQuality = Quality::Worst;
     }
     SetSpecialPhoneQuality();
-    engine::Log::Info("quality" + std::string(QualityName(currentQuality)));
+    engine::Log::Debug("quality" + std::string(QualityName(currentQuality)));
     engine::Log::Info("quality graphics level " + std::to_string(static_cast<int>(currentQuality)));
     FlurryPhoneQuality();
 }

@@ -89,6 +89,40 @@ std::optional<PuzzleData> LevelController::LoadOldLevelPuzzle(int level) {
     return PuzzleController::Instance()->LoadPuzzleData(LevelPuzzleName(level));
 }
 
+LevelController::PlayableLevel LevelController::LoadPlayableLevel(LevelChoice choice) {
+    auto puzzle = choice.isOldLevel ? LoadOldLevelPuzzle(choice.level) : LoadLevelPuzzle();
+    if (!puzzle && !choice.isOldLevel && UseTestLevel) {
+        engine::Log::Warning("test puzzle could not be read, playing level " + std::to_string(choice.level));
+        puzzle = LoadOldLevelPuzzle(choice.level);
+    }
+    if (puzzle) return {choice, std::move(puzzle), 0};
+
+    // Replaying the same file, or falling back to one fixed level, would leave the player nowhere to
+    // go but round again; the next level that reads is where a player would go anyway.
+    const int passed = choice.level;
+    const int from = std::clamp(passed, 0, MaxLevelNum);
+    for (int step = 1; step <= MaxLevelNum; ++step) {
+        const int level = (from - 1 + step) % MaxLevelNum + 1;
+        if (level == from) break;
+        puzzle = LoadOldLevelPuzzle(level);
+        if (!puzzle) continue;
+        const int reached = LevelNum();
+        const bool replay = FinishAllLevel() || level < reached;
+        if (!replay && level > reached) {
+            engine::StoreTransaction change;
+            LevelNum(level);
+            CurrentLevelFinish(false);
+            if (!change.Commit())
+                engine::Log::Error("level passed over not saved: " + std::to_string(passed));
+        }
+        engine::Log::Warning("level " + std::to_string(passed) + " could not be read, playing level " +
+                             std::to_string(level) + (replay ? " as a replay" : ""));
+        return {{level, replay}, std::move(puzzle), passed};
+    }
+    engine::Log::Error("no level file could be read; the table stays empty");
+    return {choice, std::nullopt, passed};
+}
+
 int LevelController::GetLevelBaseReward(int level) {
     if (level <= 30) return 30;
     if (level <= 70) return 50;

@@ -36,6 +36,19 @@ public:
     };
     static LevelChoice ChooseLevel(bool isOldLevel, int oldLevel);
 
+    // What a level set-up plays, and its puzzle.
+    struct PlayableLevel {
+        LevelChoice choice;
+        std::optional<PuzzleData> puzzle;  // nothing only when no level file reads at all
+        int passedOver = 0;                // the level first chosen, when its file could not be read
+    };
+    // The chosen level with its puzzle. A level whose file cannot be read (missing, unreadable or
+    // refused) is passed over, with one log line, for the next level in order whose file reads (1
+    // follows 300): passing the current level stores the one found as reached, paying nothing for the
+    // one passed; a level below the current one is played as a replay. A test puzzle that cannot be
+    // read gives the current level.
+    static PlayableLevel LoadPlayableLevel(LevelChoice choice);
+
     // Name of a level's puzzle file under "Data/Puzzle/": its number in decimal.
     static std::string LevelPuzzleName(int level);
     // The current level's puzzle (or the test puzzle); nothing, after a log line, when the file is

@@ -164,7 +164,7 @@ void Bottle::SpeedUp() {
         pourOutWaterAudioSource->SetPitch(4);
         // Built only when someone reads the log: pours must not allocate for it.
         if (engine::Log::Enabled())
-            engine::Log::Info("speed up pour voice " + std::to_string(pourOutWaterAudioSource->Id()));
+            engine::Log::Debug("speed up pour voice " + std::to_string(pourOutWaterAudioSource->Id()));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "engine/Templates.h"
 #include "kit/DataManager.h"
 
 std::string BottleFactory::UnlockKey(int bottleId) {
@@ -25,9 +26,25 @@ void BottleFactory::OnAwake() {
     const BottleConfig& config = SkinSource ? *SkinSource : DataManager::BottleData();
     InstanceTemplates.clear();
     bottleTypeToIndex.clear();
+    // A skin whose template is not there would hand out no bottle at all, and a table of no bottles
+    // cannot be played: such a skin pours in the first one that is there.
+    std::string standIn;
+    for (const BottleItem& item : config.BottleItems) {
+        if (engine::Templates::Has(item.Template)) {
+            standIn = item.Template;
+            break;
+        }
+    }
+    if (standIn.empty()) standIn = BottleConfig::BuiltIn().BottleItems.front().Template;
     for (const BottleItem& item : config.BottleItems) {
         bottleTypeToIndex[item.Id] = static_cast<int>(InstanceTemplates.size());
-        InstanceTemplates.push_back(item.Template);
+        if (engine::Templates::Has(item.Template)) {
+            InstanceTemplates.push_back(item.Template);
+            continue;
+        }
+        engine::Log::Warning("bottle skin " + std::to_string(item.Id) + " has no template \"" +
+                             item.Template + "\", using " + standIn);
+        InstanceTemplates.push_back(standIn);
     }
 }
 

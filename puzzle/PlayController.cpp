@@ -168,7 +168,7 @@ void PlayController::ClickBottle(Bottle* bottle) {
     } else {
         if (bottle != s) {
             AudioManager::Instance()->PlaySound(SoundType::OpError);
-            engine::Log::Info("play op error sound");
+            engine::Log::Debug("play op error sound");
         }
         s->TweenDown();
         if (OnGuidePourRefused) OnGuidePourRefused();
@@ -200,7 +200,8 @@ bool PlayController::SpecialJudgeTransfer(const Bottle* a, const Bottle* b) cons
     for (const Bottle* m : b->MountBottles) {
         if (m && m->PourOutColor && *m->PourOutColor != a->TopColor()) {
             // Built only when someone reads the log: pours must not allocate for it.
-            if (engine::Log::Enabled()) engine::Log::Info("mount bottle " + std::to_string(*m->PourOutColor));
+            if (engine::Log::Enabled())
+                engine::Log::Debug("mount bottle " + std::to_string(*m->PourOutColor));
             return false;
         }
     }
@@ -228,8 +229,9 @@ engine::Routine PlayController::TransferWater(Bottle* a, Bottle* b) {
     const int room = BottleWater::Capacity - b->BottleWater.Layer() - b->PlaceHolderLayer;
     // Built only when someone reads the log: pours must not allocate for it.
     if (engine::Log::Enabled())
-        engine::Log::Info("remain layer " + std::to_string(room) + " " +
-                          std::to_string(b->BottleWater.Layer()) + " " + std::to_string(b->PlaceHolderLayer));
+        engine::Log::Debug("remain layer " + std::to_string(room) + " " +
+                           std::to_string(b->BottleWater.Layer()) + " " +
+                           std::to_string(b->PlaceHolderLayer));
     const int color = a->TopColor();
     int layers = a->TopLayer();
     bool partial = false;

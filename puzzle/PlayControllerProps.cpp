@@ -93,7 +93,7 @@ bool PlayController::RetractPlayerOperator() {
         ToastError("There is no more steps to reverse!");
         return false;
     }
-    engine::Log::Info("retract");
+    engine::Log::Debug("retract");
     const PlayerOperator op = ops->Pop();
     if (op.OpType == PlayerOperator::OperatorType::ShuffleWater) {
         Bottle* b = BottleAt(op.OpA);

@@ -15,8 +15,8 @@ void PlayerOperatorController::Init() {
 void PlayerOperatorController::RecordTransfer(int from, int to, int waterLayer) {
     // Built only when someone reads the log: pours must not allocate for it.
     if (engine::Log::Enabled())
-        engine::Log::Info("op : from " + std::to_string(from) + " to " + std::to_string(to) + " " +
-                          std::to_string(waterLayer) + " water layer");
+        engine::Log::Debug("op : from " + std::to_string(from) + " to " + std::to_string(to) + " " +
+                           std::to_string(waterLayer) + " water layer");
     Push({PlayerOperator::OperatorType::TransferWater, from, to, waterLayer});
 }
 

@@ -9,6 +9,8 @@ std::optional<PuzzleData> PuzzleController::LoadPuzzleData(std::string_view puzz
     const std::string path = std::string(PuzzlePathPrefix) + std::string(puzzleName);
     auto text = engine::Resources::LoadText(path);  // refuses "..", absolute and empty segments
     if (!text) return std::nullopt;
-    engine::Log::Info(*text);
-    return PuzzleData::Parse(*text, path);
+    auto data = PuzzleData::Parse(*text, path);  // a refusal is its own warning line
+    // The content stays out of the log: a file can be as large as the resource limit.
+    if (data) engine::Log::Info("puzzle " + path + ": " + std::to_string(data->Puzzle.size()) + " bottles");
+    return data;
 }

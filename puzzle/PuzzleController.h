@@ -12,7 +12,8 @@ class PuzzleController : public OrvaneKit::SingletonComponent<PuzzleController> 
 public:
     static constexpr const char* PuzzlePathPrefix = "Data/Puzzle/";
 
-    // The record of "Data/Puzzle/<puzzleName>", owned by the caller. A missing or malformed file, or a
-    // name that would leave the puzzle folder, logs one line naming it and yields nothing.
+    // The record of "Data/Puzzle/<puzzleName>", owned by the caller; one short line names what was
+    // read. A missing, oversize or refused file, or a name that would leave the puzzle folder, logs
+    // one line naming it and yields nothing.
     std::optional<PuzzleData> LoadPuzzleData(std::string_view puzzleName);
 };

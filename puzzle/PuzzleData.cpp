@@ -2,12 +2,15 @@
 // names it; nothing here throws to the caller.
 #include "puzzle/PuzzleData.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "kit/ConfigJson.h"
+#include "puzzle/BottleWater.h"
 
 using nlohmann::json;
 
@@ -92,21 +95,49 @@ std::string ReadAnswer(const json& root, PuzzleData& data) {
     return {};
 }
 
+// A table the rules accept can still be one no one can finish: a bottle is done only when it holds
+// four layers of one colour, so every colour must come in fours, and a table done before the first
+// pour would end the level on arrival (or never, when every bottle is empty).
+std::string CheckPlayable(const PuzzleData& data) {
+    std::array<int, PuzzleData::MaxColorCode + 1> layers{};
+    bool allEmpty = true, allDone = true;
+    BottleWater bottle;
+    for (int state : data.Puzzle) {
+        bottle.InitWater(state);
+        allEmpty = allEmpty && bottle.Empty();
+        allDone = allDone && (bottle.Empty() || bottle.Finish());
+        for (int code : bottle.Waters) ++layers[static_cast<std::size_t>(code)];
+    }
+    if (allEmpty) return "every bottle is empty";
+    if (allDone) return "the table is solved before the first pour";
+    for (int code = 1; code <= PuzzleData::MaxColorCode; ++code) {
+        if (layers[static_cast<std::size_t>(code)] % BottleWater::Capacity != 0) {
+            return "colour " + std::to_string(code) + " has " +
+                   std::to_string(layers[static_cast<std::size_t>(code)]) +
+                   " layers, not a multiple of 4: the table cannot be finished";
+        }
+    }
+    return {};
+}
+
 std::string Read(std::string_view text, PuzzleData& data) {
     json root;
     try {
         root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // what() opens with the library's exception id; the rest says where and why.
+    } catch (const json::exception& e) {
+        // Not only syntax: a number beyond double range ("1e400") is the library's out_of_range.
+        // what() opens with the library's exception id; the rest says where and why, quoting the token
+        // it stopped at, which may be most of the file.
         std::string_view why = e.what();
         if (auto cut = why.find("] "); cut != std::string_view::npos) why.remove_prefix(cut + 2);
-        return "not valid JSON (" + std::string(why) + ")";
+        return "not valid JSON (" + ConfigReader::Excerpt(why, 120) + ")";
     }
     if (!root.is_object()) return "not a JSON object";
     if (auto e = ReadInt(root, "ColorCount", "", data.ColorCount); !e.empty()) return e;
     if (auto e = ReadInt(root, "AdditionalBottle", "", data.AdditionalBottle); !e.empty()) return e;
     if (auto e = ReadPuzzle(root, data); !e.empty()) return e;
-    return ReadAnswer(root, data);
+    if (auto e = ReadAnswer(root, data); !e.empty()) return e;
+    return CheckPlayable(data);
 }
 
 }  // namespace
@@ -125,7 +156,15 @@ bool PuzzleData::IsValidWaterState(int state) {
 
 std::optional<PuzzleData> PuzzleData::Parse(std::string_view text, std::string_view fileName) {
     PuzzleData data;
-    if (auto problem = Read(text, data); !problem.empty()) {
+    std::string problem;
+    try {
+        problem = Read(text, data);
+    } catch (const json::exception& e) {
+        // The field readers check every type before they read; should one miss, the file is still
+        // only refused.
+        problem = std::string("unexpected content (") + ConfigReader::Excerpt(e.what(), 120) + ")";
+    }
+    if (!problem.empty()) {
         engine::Log::Warning("puzzle file " + std::string(fileName) + " refused: " + problem);
         return std::nullopt;
     }

@@ -34,9 +34,10 @@ public:
     std::string ToString() const;
 
     // Reads a puzzle file's text. Keys are matched by name; unknown keys are ignored and absent ones
-    // keep their constructed values, except "Puzzle", which must be there. Malformed JSON, a wrong
-    // type, a table of other than 2..15 bottles or a bottle that is not 0 or 1..4 layers of codes
-    // 1..12 logs one warning naming fileName and what is wrong, and yields nothing.
+    // keep their constructed values, except "Puzzle", which must be there. Malformed JSON (a number
+    // out of range too), a wrong type, a table of other than 2..15 bottles, a bottle that is not 0 or
+    // 1..4 layers of codes 1..12, or a table no one can finish (solved or empty from the start, a
+    // colour not in fours) logs one warning naming fileName and what is wrong, and yields nothing.
     static std::optional<PuzzleData> Parse(std::string_view text, std::string_view fileName);
 
     // True when state is 0 or 1..4 layers of colour codes 1..12.

@@ -130,7 +130,7 @@ void BaseView::PlayButtonShowSound() {
 }
 
 void BaseView::PlayButtonClickSound() {
-    engine::Log::Info("play button click " + gameObject()->Name());
+    engine::Log::Debug("play button click " + gameObject()->Name());
     AudioManager::Instance()->PlaySound(SoundType::ButtonClick);
 }
 

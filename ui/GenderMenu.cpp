@@ -126,7 +126,7 @@ void GenderMenu::Confirm() {
     if (!GenderController::HasSelectGender()) {
         if (isFirstClick) {
             // The button is hidden until a picture is tapped; a confirm of nothing is refused.
-            engine::Log::Info("gender menu: nothing chosen yet, confirm ignored");
+            engine::Log::Debug("gender menu: nothing chosen yet, confirm ignored");
             return;
         }
         GenderController::SetHasSelectGender(true);
@@ -149,7 +149,7 @@ void GenderMenu::Back(Callback closeFinish) {
 
 void GenderMenu::CloseNow(Callback closeFinish) {
     if (!GenderController::HasSelectGender()) {
-        engine::Log::Info("gender menu: no gender confirmed yet, it stays open");
+        engine::Log::Debug("gender menu: no gender confirmed yet, it stays open");
         return;
     }
     UIManager* ui = UIManager::RecordedInstance();

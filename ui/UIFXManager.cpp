@@ -88,7 +88,7 @@ void UIFXManager::Update() {
 }
 
 void UIFXManager::ToastText(const std::string& text) {
-    engine::Log::Info("show toast " + text);
+    engine::Log::Debug("show toast " + text);
     std::erase_if(AllToast, [](const engine::Ref<ToastFX>& t) { return !t; });
     for (const auto& ref : AllToast) {
         ToastFX* toast = ref.Get();

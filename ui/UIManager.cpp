@@ -116,7 +116,7 @@ void UIManager::ShowUI(UIData& pathData, OnOpenUIDelegate delOpen, std::any parm
     if (BaseView* open = pathData.ViewInstance.Get(); open && IsOpen(open)) {
         // A second instance of an open entry would be orphaned by the cache on close; show this one
         // again on top instead, abandoning a close that may be under way.
-        engine::Log::Info("UIManager: view already open, shown again: " + pathData.Name);
+        engine::Log::Debug("UIManager: view already open, shown again: " + pathData.Name);
         view = open;
         RemoveFromList(open);
         open->exitFinish = nullptr;

@@ -166,7 +166,7 @@ void GlBackend::EndFrame() {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);  // a stencil-only shape may have left it off
     glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, 0, 0, screenSize_.x, screenSize_.y,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    window_.SwapBuffers();
+    window_.SwapBuffers();  // the frame's only present: the run loop leaves presenting to the renderer
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
 }
 

@@ -57,7 +57,7 @@ void NullBackend::Draw(const DrawCall& call) {
 }
 
 bool NullBackend::ReadPixels(RenderTexture*, const glm::ivec4&, std::vector<std::uint8_t>&) {
-    Log::Warning("pixels cannot be read: the null renderer draws nothing");
+    Log::Debug("pixels cannot be read: the null renderer draws nothing");
     return false;
 }
 

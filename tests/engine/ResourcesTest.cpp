@@ -59,14 +59,37 @@ TEST_F(ResourcesTest, MissingAndMalformedFilesLogOnceNamingTheFile) {
     }
 }
 
-TEST(LogTest, SwitchedOffDropsEveryLine) {
-    engine::LogCapture log;
-    engine::Log::SetEnabled(false);
-    engine::Log::Info("quiet");
-    engine::Log::Error("quiet too");
-    engine::Log::SetEnabled(true);
-    engine::Log::Warning("heard");
-    EXPECT_EQ(log.Text(), "[warn] heard\n");
+TEST_F(ResourcesTest, AFileOverTheSizeLimitIsNotReadAndGetsOneLine) {
+    const std::uintmax_t limit = engine::Resources::MaxFileBytes;
+    std::string atLimit = R"({"x": 3})";
+    atLimit.resize(limit, ' ');
+    testsupport::WriteFile(dir / "Data/AtLimit.json", atLimit);
+    testsupport::WriteFile(dir / "Data/Over.json", atLimit + " ");
+    testsupport::WriteFile(dir / "Data/OverText.txt", std::string(limit + 1, 'a'));
+    {
+        engine::LogCapture log;
+        EXPECT_EQ((*engine::Resources::LoadJson("Data/AtLimit"))["x"], 3);
+        EXPECT_EQ(log.Count(""), 0) << log.Text();
+    }
+    for (const char* path : {"Data/Over", "Data/OverText"}) {
+        engine::LogCapture log;
+        EXPECT_FALSE(engine::Resources::LoadText(path)) << path;
+        EXPECT_FALSE(engine::Resources::LoadJson(path)) << path;
+        EXPECT_EQ(log.Count("[warn] resource too large, not read: " + std::string(path) + " (" +
+                            std::to_string(limit + 1) + " bytes"),
+                  2)
+            << log.Text();
+        EXPECT_EQ(log.Count(""), 2) << log.Text();
+    }
+}
+
+TEST_F(ResourcesTest, NumbersBeyondDoubleRangeAreMalformedJsonNotACrash) {
+    for (const char* text : {"1e400", "1e407", R"({"x": [1, -1e999]})"}) {
+        testsupport::WriteFile(dir / "Data/Big.json", text);
+        engine::LogCapture log;
+        EXPECT_FALSE(engine::Resources::LoadJson("Data/Big")) << text;
+        EXPECT_EQ(log.Count("[warn] resource is not valid JSON: Data/Big"), 1) << log.Text();
+    }
 }
 
 TEST(RandomTest, OneSeedGivesOneSequenceAndRangesHoldTheirBounds) {

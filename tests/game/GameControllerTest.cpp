@@ -3,6 +3,7 @@
 // progress repair, focus and quit towards the host, and the graphics levels by device class.
 #include <gtest/gtest.h>
 
+#include "content/GameScene.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "engine/render/Shader.h"
@@ -14,6 +15,8 @@
 #include "puzzle/PlayerOperatorController.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/PlayHarness.h"
+#include "tests/support/SpoiltAssets.h"
+#include "tests/support/TempDir.h"
 #include "ui/UIInfo.h"
 #include "ui/UIManager.h"
 
@@ -123,7 +126,7 @@ TEST_F(GameControllerTest, OnceEveryLevelIsWonTheLastIsPlayedAsAReplay) {
     EXPECT_TRUE(log.Contains("finish all level true 300")) << log.Text();
 }
 
-TEST_F(GameControllerTest, AnUnreadableLevelFilePlaysLevelOneAsAReplayAndKeepsTheProgress) {
+TEST_F(GameControllerTest, AMissingTestPuzzlePlaysTheCurrentLevel) {
     engine::Store::SetInt("Level", 12);
     LevelController::UseTestLevel = true;  // the current level's puzzle comes from a file that is not there
     LevelController::CurrentLoadPuzzlePath = "no-such-puzzle";
@@ -132,11 +135,65 @@ TEST_F(GameControllerTest, AnUnreadableLevelFilePlaysLevelOneAsAReplayAndKeepsTh
     Frames(2);
     LevelController::UseTestLevel = false;
     LevelController::CurrentLoadPuzzlePath = "puzzle5";
-    EXPECT_TRUE(log.Contains("level could not be loaded, playing level 1: 12")) << log.Text();
-    EXPECT_EQ(game->CurrentPlayLevel(), 1);
-    EXPECT_TRUE(game->CurrentPlayOldLevel()) << "winning it must not move the progress";
-    EXPECT_EQ(PlayController::Instance()->Bottles.size(), 3u);
+    EXPECT_TRUE(log.Contains("test puzzle could not be read, playing level 12")) << log.Text();
+    EXPECT_EQ(game->CurrentPlayLevel(), 12);
+    EXPECT_FALSE(game->CurrentPlayOldLevel());
+    EXPECT_EQ(PlayController::Instance()->Bottles.size(),
+              LevelController::LoadOldLevelPuzzle(12)->Puzzle.size());
     EXPECT_EQ(LevelController::LevelNum(), 12);
+}
+
+// It used to end the process at every start: the stored level stayed the one whose file threw.
+TEST_F(GameControllerTest, ALevelFileOfANumberBeyondDoubleRangeIsPassedOverAndTheNextStartIsFine) {
+    testsupport::SpoiltAssets assets({{12, "1e400"}});
+    testsupport::TempDir data;
+    const auto settings = data / "settings.db";
+    ASSERT_TRUE(engine::Store::Open(settings));
+    engine::Store::SetInt("Level", 12);  // not yet asked boy or girl: the start goes straight to the level
+    const std::size_t bottles13 = LevelController::LoadOldLevelPuzzle(13)->Puzzle.size();
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        engine::LogCapture log;
+        StartGame();
+        Frames(2);
+        EXPECT_EQ(game->CurrentPlayLevel(), 13);
+        EXPECT_FALSE(game->CurrentPlayOldLevel()) << "its win advances the progress as usual";
+        EXPECT_EQ(LevelController::LevelNum(), 13);
+        EXPECT_EQ(PlayController::Instance()->Bottles.size(), bottles13);
+        EXPECT_EQ(engine::Store::GetInt("GamePoint", 0), 0) << "nothing paid for the level passed over";
+        const int once = start == 1 ? 1 : 0;
+        EXPECT_EQ(log.Count("level 12 could not be read, playing level 13"), once) << log.Text();
+        EXPECT_EQ(log.Count("show toast Level 12 could not be loaded, here is level 13"), once) << log.Text();
+        EXPECT_FALSE(log.Contains("[error]")) << log.Text();
+
+        // The next start: the same data folder, a fresh scene.
+        GameScene::TearDown();
+        engine::World::Get().Clear();
+        Game::gameStage = GameStage::Ready;
+        engine::Store::Close();
+        ASSERT_TRUE(engine::Store::Open(settings));
+    }
+    engine::Store::Close();
+}
+
+TEST_F(GameControllerTest, AReplayOfAnUnreadableLevelPlaysTheNextAndPaysOnlyForThat) {
+    testsupport::SpoiltAssets assets({{4, std::nullopt}});
+    engine::Store::SetInt("RetractUnlock", 1);  // no prop introduction over the table
+    engine::Store::SetInt("ShuffleUnlock", 1);
+    engine::Store::SetInt("Level", 9);
+    StartGame();
+    Frames(2);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        engine::LogCapture log;
+        game->CreateNewGame(true, 4);
+        EXPECT_EQ(game->CurrentPlayLevel(), 5);
+        EXPECT_TRUE(game->CurrentPlayOldLevel());
+        EXPECT_TRUE(log.Contains("show toast Level 4 could not be loaded, here is level 5")) << log.Text();
+    }
+    PlaySolution(5);
+    ASSERT_TRUE(StepUntil([] { return Game::gameStage == GameStage::Settlement; }, 600));
+    EXPECT_EQ(engine::Store::GetInt("GamePoint", 0), LevelController::GetLevelBaseReward(5));
+    EXPECT_EQ(LevelController::LevelNum(), 9) << "a replay does not move the progress";
 }
 
 TEST_F(GameControllerTest, ASolvedTableIsPaidAtOnceAndTheResultsOpenTwoAndAHalfSecondsLater) {

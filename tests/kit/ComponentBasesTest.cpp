@@ -37,7 +37,7 @@ TEST_F(ComponentBasesTest, InstanceCreatesANamedObjectWhenNoneExists) {
     Solo* s = Solo::Instance();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->gameObject()->Name(), "Solo");
-    EXPECT_EQ(log.Text(), "[info] before add component\n[info] after add component\n");
+    EXPECT_EQ(log.Text(), "[debug] before add component\n[debug] after add component\n");
     EXPECT_EQ(Solo::Instance(), s);
     EXPECT_EQ(log.Count("add component"), 2) << "a second access only reads the record";
 }

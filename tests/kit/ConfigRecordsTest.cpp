@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "kit/BottleConfig.h"
+#include "kit/ConfigJson.h"
 #include "kit/RoleConfig.h"
 #include "kit/SoundData.h"
 #include "kit/ThemeConfig.h"
@@ -303,6 +305,85 @@ TEST(ConfigReaderTest, WrongOrOutOfRangeFieldsAreRejectedByName) {
         std::string error = c.read(c.text);
         EXPECT_EQ(error.substr(0, c.expected.size()), c.expected) << c.name << ": got \"" << error << "\"";
     }
+}
+
+// Every place of a document: the root, each key of an object, a list and its first entry.
+void Places(const nlohmann::json& value, const nlohmann::json::json_pointer& at,
+            std::vector<nlohmann::json::json_pointer>& out) {
+    out.push_back(at);
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) Places(it.value(), at / it.key(), out);
+    } else if (value.is_array() && !value.empty()) {
+        Places(value.front(), at / 0, out);
+    }
+}
+
+// Lists nested depth deep, built from the inside so that nothing walks it recursively.
+nlohmann::json Nested(int depth) {
+    nlohmann::json v = nlohmann::json::array();
+    for (int i = 0; i < depth; ++i) {
+        nlohmann::json outer = nlohmann::json::array();
+        outer.push_back(std::move(v));
+        v = std::move(outer);
+    }
+    return v;
+}
+
+template <class Record>
+void EveryValueEverywhereIsReadOrRejectedBriefly(const char* path) {
+    SCOPED_TRACE(path);
+    auto doc = engine::Resources::LoadJson(path);
+    ASSERT_TRUE(doc);
+    std::vector<nlohmann::json::json_pointer> places;
+    Places(*doc, nlohmann::json::json_pointer(), places);
+    std::vector<nlohmann::json> hostile;
+    hostile.push_back(Nested(200000));  // a list of nested brackets ran the error text out of stack
+    hostile.push_back(std::string(100000, 'x') + "\xff");  // long, and not valid UTF-8
+    for (const char* text :
+         {"null", "true", "-1", "0", "4294967296", "-9223372036854775808", "18446744073709551615", "1.5",
+          "-1e300", "1e300", "{}", "[]", "[{}]", "\"\"", "\"#FFFFFF\"", "{\"Id\":0}"})
+        hostile.push_back(nlohmann::json::parse(text));
+    for (const auto& at : places) {
+        for (auto& value : hostile) {
+            // Swapped in and out by moves: a copy of the nested list would itself recurse.
+            nlohmann::json original = std::move((*doc)[at]);
+            (*doc)[at] = std::move(value);
+            Record r = Record::BuiltIn();
+            std::string error;
+            const bool read = Record::FromJson(*doc, r, error);
+            value = std::move((*doc)[at]);
+            (*doc)[at] = std::move(original);
+            if (read) continue;
+            EXPECT_FALSE(error.empty()) << at.to_string();
+            EXPECT_LT(error.size(), 200u) << at.to_string() << ": " << error.substr(0, 300);
+            EXPECT_TRUE(r == Record::BuiltIn()) << at.to_string();
+        }
+    }
+}
+
+TEST(ConfigReaderTest, NoValueAnywhereInAShippedFileCrashesItsReaderOrFloodsTheError) {
+    EveryValueEverywhereIsReadOrRejectedBriefly<WaterColorSetting>("Data/Config/WaterColor");
+    EveryValueEverywhereIsReadOrRejectedBriefly<ThemeConfig>("Data/Config/ThemeConfig");
+    EveryValueEverywhereIsReadOrRejectedBriefly<BottleConfig>("Data/Config/BottleConfig");
+    EveryValueEverywhereIsReadOrRejectedBriefly<SoundData>("Data/Config/Sound");
+    EveryValueEverywhereIsReadOrRejectedBriefly<UnlockRoleConfig>("Data/Config/RoleStage");
+    EveryValueEverywhereIsReadOrRejectedBriefly<MaleConfig>("Data/Config/Male");
+    EveryValueEverywhereIsReadOrRejectedBriefly<FemaleConfig>("Data/Config/Female");
+}
+
+TEST(ConfigReaderTest, ExcerptCutsOnACharacterBoundary) {
+    const struct {
+        std::string text;
+        std::size_t max;
+        std::string expected;
+    } cases[] = {
+        {"short", 60, "short"},
+        {"abcdef", 6, "abcdef"},
+        {"abcdefg", 6, "abcdef..."},
+        {"ab\xc3\xa9z", 3, "ab..."},  // the cut would split the two bytes of an accented e
+        {"ab\xc3\xa9z", 4, "ab\xc3\xa9..."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ConfigReader::Excerpt(c.text, c.max), c.expected) << c.text;
 }
 
 }  // namespace

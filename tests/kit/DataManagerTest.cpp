@@ -133,6 +133,32 @@ TEST_F(DataManagerTest, UnusableFileGivesOneLineNamingItAndOnlyItsRecordFallsBac
     }
 }
 
+TEST_F(DataManagerTest, HostileFilesNeverStopTheGameAndEachFallsBackWithOneShortLine) {
+    std::string oversize = "{}";
+    oversize.resize(engine::Resources::MaxFileBytes + 1, ' ');
+    const std::string nested = std::string(400000, '[') + std::string(400000, ']');
+    const std::vector<std::string> texts = {"1e400", "1e407",  "null", "\"text\"",
+                                            "[]",    oversize, nested, "{\"x\": " + nested + "}"};
+    UseCopyOfShippedFiles();
+    for (const char* path : kPathsInLoadOrder) {
+        const std::filesystem::path file = dir.Path() / (std::string(path) + ".json");
+        const std::string good = testsupport::ReadFile(file);
+        for (const auto& text : texts) {
+            SCOPED_TRACE(std::string(path) + " holding " + text.substr(0, 20));
+            testsupport::WriteFile(file, text);
+            DataManager::ResetForTests();
+            engine::LogCapture log;
+            DataManager::LoadData();
+            EXPECT_EQ(log.Count(path), 1) << log.Text().substr(0, 500);
+            EXPECT_EQ(std::count(log.Text().begin(), log.Text().end(), '\n'), 1) << log.Text().substr(0, 500);
+            EXPECT_LT(log.Text().size(), 300u) << log.Text().substr(0, 500);
+        }
+        testsupport::WriteFile(file, good);
+    }
+    // Each fell back to its own built-in record: the last spoilt file was the female characters.
+    EXPECT_EQ(DataManager::FemaleConfig(), FemaleConfig::BuiltIn());
+}
+
 // --- The shipped content -----------------------------------------------------------------------------
 
 TEST_F(DataManagerTest, ShippedFilesLoadWithoutALogLine) {

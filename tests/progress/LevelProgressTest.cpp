@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "progress/LevelController.h"
 #include "puzzle/PuzzleController.h"
 #include "tests/progress/ProgressFixture.h"
+#include "tests/support/SpoiltAssets.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -272,6 +274,93 @@ TEST_F(ProgressTest, TheTestSwitchAndLevelsThatDoNotExistLoadNothingAndSaySo) {
     EXPECT_FALSE(LevelController::LoadOldLevelPuzzle(0));
     EXPECT_FALSE(LevelController::LoadOldLevelPuzzle(301));
     EXPECT_EQ(log.Count("no such level"), 2) << log.Text();
+}
+
+// ---- a level file that cannot be read
+
+TEST_F(ProgressTest, AnUnreadableLevelIsPassedOverForTheNextThatReadsAndCostsNothing) {
+    const std::optional<std::string> none;
+    const struct {
+        const char* name;
+        std::map<int, std::optional<std::string>> spoilt;
+        Progress stored;
+        LevelController::LevelChoice chosen;
+        LevelController::LevelChoice played;
+        Progress after;
+    } cases[] = {
+        {"the current level", {{12, "1e400"}}, {12, false}, {12, false}, {13, false}, {13, false}},
+        {"two in a row", {{12, none}, {13, "{"}}, {12, false}, {12, false}, {14, false}, {14, false}},
+        {"a replay", {{7, "1e407"}}, {12, false}, {7, true}, {8, true}, {12, false}},
+        {"a replay just below the current", {{11, none}}, {12, false}, {11, true}, {12, false}, {12, false}},
+        {"a replay, then the current",
+         {{11, none}, {12, "[]"}},
+         {12, false},
+         {11, true},
+         {13, false},
+         {13, false}},
+        {"the last, all won", {{300, none}}, {300, true}, {300, true}, {1, true}, {300, true}},
+        {"nothing ahead reads",
+         {{299, none}, {300, none}},
+         {299, false},
+         {299, false},
+         {1, true},
+         {299, false}},
+        {"a replay out of range", {}, {12, false}, {301, true}, {1, true}, {12, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::SpoiltAssets assets(c.spoilt);
+        StoreProgress(c.stored.level, c.stored.finished);
+        const int coins = GamePoint::Point();
+        messages.clear();
+        engine::LogCapture log;
+        const auto got = LevelController::LoadPlayableLevel(c.chosen);
+        EXPECT_EQ(got.choice.level, c.played.level);
+        EXPECT_EQ(got.choice.isOldLevel, c.played.isOldLevel);
+        ASSERT_TRUE(got.puzzle);
+        EXPECT_EQ(got.puzzle->Puzzle,
+                  PuzzleController::Instance()->LoadPuzzleData(std::to_string(c.played.level))->Puzzle);
+        EXPECT_EQ(got.passedOver, c.chosen.level);
+        EXPECT_EQ(Stored(), c.after);
+        EXPECT_EQ(GamePoint::Point(), coins);
+        EXPECT_EQ(messages, Messages{});
+        EXPECT_EQ(log.Count("could not be read, playing level " + std::to_string(c.played.level)), 1)
+            << log.Text();
+    }
+}
+
+TEST_F(ProgressTest, AReadableLevelIsPlayedAsChosenAndAMissingTestPuzzleGivesTheCurrentLevel) {
+    StoreProgress(12, false);
+    for (auto chosen : {LevelController::LevelChoice{12, false}, LevelController::LevelChoice{5, true}}) {
+        engine::LogCapture log;
+        const auto got = LevelController::LoadPlayableLevel(chosen);
+        EXPECT_EQ(got.choice.level, chosen.level);
+        EXPECT_EQ(got.choice.isOldLevel, chosen.isOldLevel);
+        EXPECT_TRUE(got.puzzle);
+        EXPECT_EQ(got.passedOver, 0);
+        EXPECT_FALSE(log.Contains("[warn]")) << log.Text();
+    }
+    LevelController::UseTestLevel = true;  // no test puzzle ships
+    engine::LogCapture log;
+    const auto got = LevelController::LoadPlayableLevel({12, false});
+    EXPECT_EQ(got.choice.level, 12);
+    EXPECT_FALSE(got.choice.isOldLevel);
+    EXPECT_TRUE(got.puzzle);
+    EXPECT_TRUE(log.Contains("test puzzle could not be read, playing level 12")) << log.Text();
+    EXPECT_EQ(Stored(), (Progress{12, false}));
+}
+
+TEST_F(ProgressTest, WhenNoLevelReadsTheProgressStaysAndItIsSaidOnce) {
+    std::map<int, std::optional<std::string>> all;
+    for (int level = 1; level <= LevelController::MaxLevelNum; ++level) all[level] = std::nullopt;
+    testsupport::SpoiltAssets assets(all);
+    StoreProgress(40, false);
+    engine::LogCapture log;
+    const auto got = LevelController::LoadPlayableLevel({40, false});
+    EXPECT_FALSE(got.puzzle);
+    EXPECT_EQ(got.passedOver, 40);
+    EXPECT_EQ(Stored(), (Progress{40, false}));
+    EXPECT_EQ(log.Count("no level file could be read"), 1) << log.Text().substr(0, 500);
 }
 
 // ---- the win as one change of a real settings file

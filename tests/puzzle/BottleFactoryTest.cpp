@@ -65,6 +65,38 @@ TEST_F(BottleFactoryTest, UnknownSkinFallsBackToTheFirstWithAWarning) {
     EXPECT_TRUE(log.Contains("unknown bottle skin 42"));
 }
 
+TEST_F(BottleFactoryTest, ASkinWithoutItsTemplatePoursInOneThatIsThereWithOneLine) {
+    const struct {
+        const char* firstTemplate;
+        const char* secondTemplate;
+        const char* expected;  // what a bottle of skin 0 is made of
+        int lines;
+    } cases[] = {
+        {"Bottle/Gone", "Bottle/SlimTube", "SlimTube", 1},      // the next listed skin that is there
+        {"", "Bottle/SlimTube", "SlimTube", 1},                 // no template named at all
+        {"Bottle/Gone", "Bottle/AlsoGone", "ClassicFlask", 2},  // none listed is there: the built-in
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstTemplate);
+        engine::World::Get().Clear();  // the fixture's factory goes; the next wakes with these skins
+        skins.BottleItems = {{0, "Classic", "", "", "", c.firstTemplate},
+                             {7, "Slim", "", "", "", c.secondTemplate}};
+        engine::LogCapture log;
+        factory = BottleFactory::Instance();
+        EXPECT_EQ(log.Count("[warn]"), c.lines) << log.Text();
+        EXPECT_EQ(log.Count("bottle skin 0 has no template"), 1) << log.Text();
+        EXPECT_EQ(factory->ParkedCount(0), factory->defaultSize) << "the pool of skin 0 is warm";
+        for (int skin : {0, 7}) {
+            Bottle* b = factory->NewBottle(skin);
+            ASSERT_NE(b, nullptr);
+            if (skin == 0) {
+                EXPECT_EQ(b->gameObject()->Name(), c.expected);
+            }
+        }
+        EXPECT_EQ(log.Count("[warn]"), c.lines) << "no further line per bottle\n" << log.Text();
+    }
+}
+
 TEST_F(BottleFactoryTest, OwnershipIsAStoredOneUnderTheSkinsKey) {
     EXPECT_TRUE(BottleFactory::IsUnlock(0));
     EXPECT_FALSE(BottleFactory::IsUnlock(3));

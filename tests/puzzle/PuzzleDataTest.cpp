@@ -55,9 +55,9 @@ TEST(PuzzleDataParse, DumpListsMovesWithoutWaterLevel) {
 
 TEST(PuzzleDataParse, ExtraKeysAtEveryLevelAreIgnored) {
     auto plain = ParseQuietly(
-        R"({"ColorCount":1,"Puzzle":[1010101,0],"Answer":{"OpCount":1,"Ops":[{"From":0,"To":1,"WaterLevel":4}]}})");
+        R"({"ColorCount":1,"Puzzle":[10101,1],"Answer":{"OpCount":1,"Ops":[{"From":0,"To":1,"WaterLevel":4}]}})");
     auto extra = ParseQuietly(
-        R"({"Theme":"sea","ColorCount":1,"Puzzle":[1010101,0],"Hint":[1,2,"x"],
+        R"({"Theme":"sea","ColorCount":1,"Puzzle":[10101,1],"Hint":[1,2,"x"],
             "Answer":{"Solver":{"ms":3},"OpCount":1,
                       "Ops":[{"From":0,"Note":null,"To":1,"WaterLevel":4,"Cost":1.5}]},
             "colorcount":99})");
@@ -75,10 +75,10 @@ TEST(PuzzleDataParse, AbsentKeysKeepConstructedValues) {
         int colorCount, additional, opCount;
         std::size_t ops;
     } cases[] = {
-        {R"({"Puzzle":[1,1]})", 0, 0, 0, 0},
-        {R"({"Puzzle":[1,1],"Answer":{}})", 0, 0, 0, 0},
-        {R"({"Puzzle":[1,1],"Answer":{"Ops":[{"To":1}]}})", 0, 0, 0, 1},
-        {R"({"AdditionalBottle":3,"Puzzle":[1,1],"Answer":{"OpCount":5}})", 0, 3, 5, 0},
+        {R"({"Puzzle":[10101,1]})", 0, 0, 0, 0},
+        {R"({"Puzzle":[10101,1],"Answer":{}})", 0, 0, 0, 0},
+        {R"({"Puzzle":[10101,1],"Answer":{"Ops":[{"To":1}]}})", 0, 0, 0, 1},
+        {R"({"AdditionalBottle":3,"Puzzle":[10101,1],"Answer":{"OpCount":5}})", 0, 3, 5, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -89,18 +89,21 @@ TEST(PuzzleDataParse, AbsentKeysKeepConstructedValues) {
         EXPECT_EQ(data->Answer.OpCount, c.opCount);
         EXPECT_EQ(data->Answer.Ops.size(), c.ops);
     }
-    auto noAnswer = ParseQuietly(R"({"Puzzle":[1,1]})");
-    EXPECT_EQ(noAnswer->ToString(),
-              "ColorCount : 0\nAdditionalBottle : 0\nPuzzle : \n    1\n    1\nAnswer : \n    Count : 0\n");
+    auto noAnswer = ParseQuietly(R"({"Puzzle":[10101,1]})");
+    EXPECT_EQ(
+        noAnswer->ToString(),
+        "ColorCount : 0\nAdditionalBottle : 0\nPuzzle : \n    10101\n    1\nAnswer : \n    Count : 0\n");
 }
 
 TEST(PuzzleDataParse, BoundaryTablesLoad) {
     const char* good[] = {
-        R"({"Puzzle":[0,0]})",                               // two bottles, both empty
-        R"({"Puzzle":[1,2,3,4,5,6,7,8,9,10,11,12,0,0,0]})",  // fifteen bottles
-        R"({"Puzzle":[12121212,1]})",                        // highest code, four layers
-        R"({"Puzzle":[1, 2], "ColorCount": -1})",            // informational fields are not judged
-        " \n\t{\"Puzzle\":[1,2]}\n",                         // surrounding whitespace
+        R"({"Puzzle":[10101,1]})",                                    // two bottles, one colour split
+        R"({"Puzzle":[1020102,2010201,0,0,0,0,0,0,0,0,0,0,0,0,0]})",  // fifteen bottles
+        R"({"Puzzle":[12111211,11121112]})",                          // highest codes, four layers
+        R"({"Puzzle":[1010101,20202,2]})",                            // one bottle done, the rest not
+        R"({"Puzzle":[1020102,2010201,1010101,20202,2]})",            // a colour in eight layers
+        R"({"Puzzle":[10101, 1], "ColorCount": -1})",                 // informational fields are not judged
+        " \n\t{\"Puzzle\":[10101,1]}\n",                              // surrounding whitespace
     };
     for (const char* text : good) {
         SCOPED_TRACE(text);
@@ -144,6 +147,18 @@ TEST(PuzzleDataParse, BadFilesAreRefusedWithOneLineNamingTheFileAndTheFault) {
          "Answer.Ops[1].To = 2 is not a bottle"},
         {R"({"Puzzle":[1,2],"Answer":{"Ops":[{"From":-1,"To":1}]}})",
          "Answer.Ops[0].From = -1 is not a bottle"},
+        // Numbers beyond double range: the library's out_of_range, not its parse_error.
+        {"1e400", "not valid JSON (number overflow parsing '1e400')"},
+        {"1e407", "not valid JSON (number overflow"},
+        {R"({"Puzzle":[10101,1e400]})", "not valid JSON (number overflow"},
+        {R"({"Puzzle":[10101,1],"Answer":{"OpCount":-1e999}})", "not valid JSON (number overflow"},
+        // Well formed, but no one can finish the table.
+        {R"({"Puzzle":[0,0]})", "every bottle is empty"},
+        {R"({"Puzzle":[1010101,0]})", "solved before the first pour"},
+        {R"({"Puzzle":[1010101,2020202,0]})", "solved before the first pour"},
+        {R"({"Puzzle":[1,2]})", "colour 1 has 1 layers, not a multiple of 4"},
+        {R"({"Puzzle":[1010101,20202,202]})", "colour 2 has 5 layers"},
+        {R"({"Puzzle":[1020102,2010201,12,0]})", "colour 12 has 1 layers"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -152,6 +167,22 @@ TEST(PuzzleDataParse, BadFilesAreRefusedWithOneLineNamingTheFileAndTheFault) {
         EXPECT_EQ(log.Count(""), 1) << log.Text();
         EXPECT_EQ(log.Count("puzzle file Data/Puzzle/77 refused: "), 1) << log.Text();
         EXPECT_EQ(log.Count(c.fault), 1) << log.Text();
+    }
+}
+
+TEST(PuzzleDataParse, ARefusalQuotesLittleOfALargeFile) {
+    const std::string longString(200000, 'x');
+    const std::string cases[] = {
+        "{\"Puzzle\":\"" + longString,            // a string that never closes
+        "[1" + std::string(200000, '0') + "]",    // one number of 200 001 digits
+        "{\"Puzzle\":[1,2]," + longString + "}",  // a bare word
+    };
+    for (const auto& text : cases) {
+        engine::LogCapture log;
+        EXPECT_FALSE(PuzzleData::Parse(text, "Data/Puzzle/9"));
+        EXPECT_EQ(log.Count("puzzle file Data/Puzzle/9 refused: not valid JSON"), 1)
+            << log.Text().substr(0, 300);
+        EXPECT_LT(log.Text().size(), 300u) << log.Text().substr(0, 300);
     }
 }
 
