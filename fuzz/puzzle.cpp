@@ -1,7 +1,8 @@
 // A level file as the puzzle controller reads it. A file the reader accepts must hold what its
 // comment promises (2..15 bottles, each a valid water state, a stored solution whose pours name bottles
-// of the table), because the table is built from it without further checks; replaying the stored
-// solution through the water model then must neither break nor create or lose a layer.
+// of the table, a table that can be finished and is not finished already), because the table is built
+// from it without further checks; replaying the stored solution through the water model then must
+// neither break nor create or lose a layer.
 #include <map>
 
 #include "fuzz/FuzzTarget.h"
@@ -37,6 +38,12 @@ GLASSWORKS_FUZZ_TARGET("puzzle") {
     }
 
     const auto before = LayersByColour(table);
+    for (auto [code, layers] : before)
+        FUZZ_CHECK_MSG(layers % BottleWater::Capacity == 0, "a colour that is not in fours cannot be finished");
+    FUZZ_CHECK_MSG(!before.empty(), "a table of empty bottles was accepted");
+    bool solved = true;
+    for (const auto& b : table) solved = solved && (b.Empty() || b.Finish());
+    FUZZ_CHECK_MSG(!solved, "a table solved before the first pour was accepted");
     for (const auto& op : level->Answer.Ops) {
         FUZZ_CHECK(op.From >= 0 && op.From < bottles && op.To >= 0 && op.To < bottles);
         BottleWater& from = table[static_cast<std::size_t>(op.From)];
