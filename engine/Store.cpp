@@ -20,6 +20,7 @@
 #include <ctime>
 #include <map>
 #include <optional>
+#include <set>
 #include <variant>
 
 #include "engine/Log.h"
@@ -54,6 +55,7 @@ struct State {
     int groupDepth = 0;
     bool groupLost = false;  // a write of the group failed or a part of it was abandoned
     EntryMap snapshot;       // memory as it was when the outermost group began
+    std::set<std::string, std::less<>> warned;  // keys already reported as read under another type
 
     ~State() { CloseConnection(db, put, true); }
 };
@@ -110,7 +112,13 @@ MoveResult MoveAside(const fs::path& file) {
     MoveResult result;
     const std::string stamp = Stamp();
     for (int n = 1; n < 10000; ++n) {
-        fs::path copy = WithSuffix(file, ".broken-" + stamp + (n > 1 ? "-" + std::to_string(n) : ""));
+        // Appended piece by piece: GCC 12 at -O3 misreads "-" + std::to_string(n) as an overlapping copy.
+        std::string suffix = ".broken-" + stamp;
+        if (n > 1) {
+            suffix += '-';
+            suffix += std::to_string(n);
+        }
+        fs::path copy = WithSuffix(file, suffix);
         if (Taken(copy) || Taken(WithSuffix(copy, "-wal")) || Taken(WithSuffix(copy, "-shm"))) continue;
         if (int err = RenameNoReplace(file, copy)) {
             if (err == EEXIST) continue;
@@ -175,14 +183,99 @@ std::optional<std::string> QueryText(sqlite3* db, const char* sql, std::string& 
     return out;
 }
 
+// The one table this store writes. SQLite records a table's definition as the text that made it (less
+// "IF NOT EXISTS"), and that text is the table: columns, types, key, collations, checks and conflict
+// clauses all live in it, so comparing it is the exact check.
+constexpr std::string_view TableColumns = "(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+constexpr std::string_view KeyIndexName = "sqlite_autoindex_settings_1";
+
+// A settings file is a few KiB, where the full integrity check, which also compares the key index with
+// the table, costs about 0.02 ms; near this size it costs about 20 ms. A larger file, which the game never
+// writes, gets only the quick check so that a start-up never stalls on it.
+constexpr sqlite3_int64 FullCheckMaxBytes = sqlite3_int64{4} << 20;
+
+// Written, read back and removed by every Open to prove the write path; no setting may use it.
+constexpr std::string_view ProbeKey = "(store write probe)";
+constexpr int ProbeValue = 0x5e77;
+
 struct LoadResult {
     bool ok = false;
     int code = SQLITE_OK;  // primary result code of the failure
     std::string error;
 };
 
-// Checks the file and reads every entry. Reads only: nothing is written before the file is known good.
-LoadResult Load(sqlite3* db, const fs::path& file, EntryMap& out) {
+std::string Column(sqlite3_stmt* stmt, int i) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+    return text ? std::string(text, sqlite3_column_bytes(stmt, i)) : std::string();
+}
+
+// Whole and ours: the file's pages and indexes agree, and it holds our table with its key index and
+// nothing else (an empty file is ours too: the table is made later). A view, a trigger, another index or
+// table, or a table of another shape could each make a write fail, vanish, or land somewhere else.
+// Reads only.
+LoadResult CheckFile(sqlite3* db) {
+    LoadResult r;
+    auto fail = [&](std::string error) {
+        r.code = sqlite3_errcode(db) & 0xff;
+        r.error = std::move(error);
+        return r;
+    };
+    std::string error;
+    auto bytes = QueryText(db, "SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()",
+                           error);
+    if (!bytes) return fail(error);
+    const bool small = std::strtoll(bytes->c_str(), nullptr, 10) <= FullCheckMaxBytes;
+    auto check = QueryText(db, small ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)", error);
+    if (!check) return fail(error);
+    if (*check != "ok") {
+        r.code = SQLITE_CORRUPT;
+        r.error = "damaged: " + OneLine(*check);
+        return r;
+    }
+
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql, sql IS NULL FROM sqlite_schema", -1, &stmt,
+                           nullptr) != SQLITE_OK)
+        return fail(sqlite3_errmsg(db));
+    const std::string tableSql = "CREATE TABLE settings " + std::string(TableColumns);
+    bool table = false;
+    bool index = false;
+    std::string foreign;
+    int rc;
+    while (foreign.empty() && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const std::string type = Column(stmt, 0);
+        const std::string name = Column(stmt, 1);
+        const std::string sql = Column(stmt, 3);
+        const bool noSql = sqlite3_column_int(stmt, 4) != 0;
+        if (type == "table" && name == "settings") {
+            if (sql == tableSql)
+                table = true;
+            else
+                foreign = "its settings table is not ours: " + OneLine(sql);
+        } else if (type == "index" && name == KeyIndexName && Column(stmt, 2) == "settings" && noSql) {
+            index = true;
+        } else {
+            foreign = "it holds the " + type + " \"" + OneLine(name) + "\", which is not ours";
+        }
+    }
+    if (foreign.empty() && rc != SQLITE_DONE) {
+        auto failed = fail(sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+        return failed;
+    }
+    sqlite3_finalize(stmt);
+    if (foreign.empty() && table != index) foreign = "its settings table and key index do not belong together";
+    if (!foreign.empty()) {
+        r.code = SQLITE_FORMAT;
+        r.error = std::move(foreign);
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+// Reads every entry of a file already checked.
+LoadResult ReadEntries(sqlite3* db, const fs::path& file, EntryMap& out) {
     LoadResult r;
     out.clear();
     auto fail = [&](std::string error) {
@@ -191,15 +284,8 @@ LoadResult Load(sqlite3* db, const fs::path& file, EntryMap& out) {
         return r;
     };
     std::string error;
-    auto check = QueryText(db, "PRAGMA quick_check(1)", error);
-    if (!check) return fail(error);
-    if (*check != "ok") {
-        r.code = SQLITE_CORRUPT;
-        r.error = "damaged: " + OneLine(*check);
-        return r;
-    }
     auto hasTable =
-        QueryText(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'settings'", error);
+        QueryText(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'settings'", error);
     if (!hasTable) return fail(error);
     if (hasTable->empty()) {
         r.ok = true;
@@ -254,6 +340,14 @@ LoadResult Load(sqlite3* db, const fs::path& file, EntryMap& out) {
     return r;
 }
 
+// Checks the file and reads every entry. Reads only: nothing is written before the file is known good.
+LoadResult Load(sqlite3* db, const fs::path& file, EntryMap& out) {
+    out.clear();
+    LoadResult checked = CheckFile(db);
+    if (!checked.ok) return checked;
+    return ReadEntries(db, file, out);
+}
+
 // Write-ahead log, the table, and the one statement every Set uses.
 bool PrepareForWrites(sqlite3* db, const fs::path& file, sqlite3_stmt*& put, std::string& error) {
     auto mode = QueryText(db, "PRAGMA journal_mode = WAL", error);
@@ -265,11 +359,10 @@ bool PrepareForWrites(sqlite3* db, const fs::path& file, sqlite3_stmt*& put, std
     // process keeps it; only a power loss may drop the last few, and never corrupts the file. FULL would
     // add a sync to every Set on the main thread (about 0.3 ms here, often several on a phone's flash).
     if (!Exec(db, "PRAGMA synchronous = NORMAL", error)) return false;
-    if (!Exec(db, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
-              error))
-        return false;
     // value has no declared type on purpose: the column then keeps each value's own type (a float 3.0
     // stays a float, a string "42" stays a string), and that type is the entry's type.
+    const std::string create = "CREATE TABLE IF NOT EXISTS settings " + std::string(TableColumns);
+    if (!Exec(db, create.c_str(), error)) return false;
     const char* sql =
         "INSERT INTO settings (key, value) VALUES (?1, ?2) "
         "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
@@ -278,6 +371,81 @@ bool PrepareForWrites(sqlite3* db, const fs::path& file, sqlite3_stmt*& put, std
         return false;
     }
     return true;
+}
+
+// An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
+int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    return sqlite3_bind_text(stmt, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
+                             SQLITE_TRANSIENT);
+}
+
+struct StepResult {
+    int code = SQLITE_OK;  // SQLITE_OK when the row was written
+    std::string error;
+};
+
+// Runs the upsert for one entry. Success is a completed statement that changed exactly one row: a
+// statement that completes but changes nothing did not store the value.
+StepResult RunPut(sqlite3* db, sqlite3_stmt* put, std::string_view key, const Value& value) {
+    BindText(put, 1, key);
+    if (const int* i = std::get_if<int>(&value)) {
+        sqlite3_bind_int(put, 2, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        sqlite3_bind_double(put, 2, *f);
+    } else {
+        BindText(put, 2, std::get<std::string>(value));
+    }
+    StepResult r;
+    if (sqlite3_step(put) != SQLITE_DONE) {
+        r.code = sqlite3_errcode(db) & 0xff;
+        r.error = sqlite3_errmsg(db);
+    } else if (sqlite3_changes(db) != 1) {
+        r.code = SQLITE_MISMATCH;
+        r.error = "the write changed nothing";
+    }
+    sqlite3_reset(put);
+    sqlite3_clear_bindings(put);
+    return r;
+}
+
+// Proves that a write lands before the store relies on it: a reserved entry goes through the very
+// statement every Set uses, is read back, removed, and the whole committed to the file. The schema check
+// already refuses the usual culprits (a trigger that raises, ignores or rewrites); this catches what it
+// cannot see, such as a file system that refuses to grow the log.
+StepResult ProveWrites(sqlite3* db, sqlite3_stmt* put) {
+    StepResult r;
+    auto fail = [&](int code, std::string error) {
+        r.code = code == SQLITE_OK ? SQLITE_ERROR : code;
+        r.error = "a test write failed: " + std::move(error);
+        // A failure inside a trigger may already have ended the transaction.
+        std::string ignored;
+        if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK", ignored);
+        return r;
+    };
+    std::string error;
+    if (!Exec(db, "BEGIN IMMEDIATE", error)) return fail(sqlite3_errcode(db) & 0xff, error);
+    StepResult put1 = RunPut(db, put, ProbeKey, Value(ProbeValue));
+    if (put1.code != SQLITE_OK) return fail(put1.code, put1.error);
+
+    const char* sqls[] = {"SELECT value = ?2 AND typeof(value) = 'integer' FROM settings WHERE key = ?1",
+                          "DELETE FROM settings WHERE key = ?1"};
+    for (const char* sql : sqls) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+            return fail(sqlite3_errcode(db) & 0xff, sqlite3_errmsg(db));
+        BindText(stmt, 1, ProbeKey);
+        sqlite3_bind_int(stmt, 2, ProbeValue);  // ignored by the statement without ?2
+        const int rc = sqlite3_step(stmt);
+        const int code = sqlite3_errcode(db) & 0xff;
+        std::string message = sqlite3_errmsg(db);
+        const bool read = rc == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 1;
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(code, message);
+        if (rc == SQLITE_ROW && !read) return fail(SQLITE_MISMATCH, "it read back changed");
+        if (rc == SQLITE_DONE && sqlite3_changes(db) != 1) return fail(SQLITE_MISMATCH, "it did not read back");
+    }
+    if (!Exec(db, "COMMIT", error)) return fail(sqlite3_errcode(db) & 0xff, error);
+    return r;
 }
 
 struct Attempt {
@@ -291,6 +459,13 @@ struct Attempt {
 // A load failure that says nothing about the file itself: leave the file where it is.
 bool Transient(int code) {
     return code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM || code == SQLITE_INTERRUPT;
+}
+
+// A write failure of the system around the file (a full disk, an I/O error, permissions), not of what the
+// file holds: moving the file aside would not help.
+bool OutsideTheFile(int code) {
+    return Transient(code) || code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_READONLY ||
+           code == SQLITE_CANTOPEN || code == SQLITE_PERM;
 }
 
 Attempt TryOpen(const fs::path& file) {
@@ -323,6 +498,13 @@ Attempt TryOpen(const fs::path& file) {
     if (!PrepareForWrites(a.db, file, a.put, a.error)) {
         CloseConnection(a.db, a.put, true);
         a.kind = Attempt::Unwritable;
+        return a;
+    }
+    StepResult proved = ProveWrites(a.db, a.put);
+    if (proved.code != SQLITE_OK) {
+        a.error = proved.error;
+        CloseConnection(a.db, a.put, false);
+        a.kind = OutsideTheFile(proved.code) ? Attempt::Unwritable : Attempt::Broken;
         return a;
     }
     a.kind = Attempt::Ready;
@@ -370,31 +552,22 @@ void Write(State& s, std::string_view key, const Value& value) {
     // A lost group is rolled back as a whole; after some failures SQLite has already ended the
     // transaction, and a further write would then commit on its own.
     if (s.groupDepth > 0 && s.groupLost) return;
-    // An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
-    auto bindText = [&](int index, std::string_view text) {
-        return sqlite3_bind_text(s.put, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
-                                 SQLITE_TRANSIENT);
-    };
-    bindText(1, key);
-    if (const int* i = std::get_if<int>(&value)) {
-        sqlite3_bind_int(s.put, 2, *i);
-    } else if (const float* f = std::get_if<float>(&value)) {
-        sqlite3_bind_double(s.put, 2, *f);
-    } else {
-        bindText(2, std::get<std::string>(value));
+    StepResult r = RunPut(s.db, s.put, key, value);
+    // Outside a group every write is its own transaction; one still open means nothing reached the file.
+    if (r.code == SQLITE_OK && s.groupDepth == 0 && !sqlite3_get_autocommit(s.db)) {
+        r.error = "it was left uncommitted";
+        std::string ignored;
+        Exec(s.db, "ROLLBACK", ignored);
+        r.code = SQLITE_ERROR;
     }
-    int rc = sqlite3_step(s.put);
-    std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(s.db);
-    sqlite3_reset(s.put);
-    sqlite3_clear_bindings(s.put);
-    if (rc == SQLITE_DONE) return;
+    if (r.code == SQLITE_OK) return;
     if (s.groupDepth > 0) {
         s.groupLost = true;
         Log::Error("Could not save setting \"" + std::string(key) + "\" to " + s.file.string() + " (" +
-                   error + "); none of the changes of its group are kept");
+                   r.error + "); none of the changes of its group are kept");
     } else {
         Log::Error("Could not save setting \"" + std::string(key) + "\" to " + s.file.string() + " (" +
-                   error + "); the new value lives in memory only for this run");
+                   r.error + "); the new value lives in memory only for this run");
     }
 }
 
@@ -406,14 +579,48 @@ void Put(std::string_view key, Value value) {
     } else {
         it->second = std::move(value);
     }
+    s.warned.erase(it->first);
     Write(s, key, it->second);
 }
 
-template <typename T>
-const T* Find(std::string_view key) {
-    const EntryMap& entries = S().entries;
-    auto it = entries.find(key);
-    return it == entries.end() ? nullptr : std::get_if<T>(&it->second);
+// An entry as --print-prefs shows it: integers in decimal, floats in their shortest form that reads back
+// to the same float, strings as they are.
+std::string AsText(const Value& value) {
+    if (const int* i = std::get_if<int>(&value)) return std::to_string(*i);
+    if (const float* f = std::get_if<float>(&value)) {
+        char buf[32];
+        auto res = std::to_chars(buf, buf + sizeof buf, *f);
+        return std::string(buf, res.ptr);
+    }
+    return std::get<std::string>(value);
+}
+
+// For a log line: the value with its type, a long text cut short.
+std::string Describe(const Value& value) {
+    if (std::holds_alternative<int>(value)) return "the integer " + AsText(value);
+    if (std::holds_alternative<float>(value)) return "the float " + AsText(value);
+    constexpr std::size_t Shown = 40;
+    const std::string& text = std::get<std::string>(value);
+    return "the text \"" + OneLine(text.substr(0, Shown)) + (text.size() > Shown ? "...\"" : "\"");
+}
+
+// Only a plain decimal integer in range, as a hand edit or an older tool writes one: no sign but '-', no
+// spaces, no fraction or exponent.
+std::optional<int> WholeInteger(std::string_view text) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+// Reads happen every frame, so each key is reported once a run, and the line is only made then; a Set of
+// the key rearms its report. outcome() says what the read takes instead.
+template <typename Outcome>
+void WarnOtherType(State& s, std::string_view key, const Value& found, const char* wanted, Outcome outcome) {
+    if (s.warned.find(key) != s.warned.end()) return;
+    s.warned.emplace(key);
+    Log::Warning("Setting \"" + OneLine(std::string(key)) + "\" holds " + Describe(found) + ", not " + wanted +
+                 "; " + outcome());
 }
 
 }  // namespace
@@ -452,13 +659,13 @@ bool Store::Open(const fs::path& file) {
         return false;
     }
     if (moved.copy.empty()) {
-        Log::Error("Settings file " + file.string() + " is not a readable settings database (" + first.error +
+        Log::Error("Settings file " + file.string() + " is not a usable settings database (" + first.error +
                    ") and could not be moved aside (" + moved.error +
                    "); it is left untouched and settings live in memory only for this run");
         return false;
     }
     if (!moved.error.empty()) {
-        Log::Error("Settings file " + file.string() + " is not a readable settings database (" + first.error +
+        Log::Error("Settings file " + file.string() + " is not a usable settings database (" + first.error +
                    "); kept it as " + moved.copy.string() + ", but not all its files followed (" +
                    moved.error + "); settings live in memory only for this run");
         return false;
@@ -466,13 +673,13 @@ bool Store::Open(const fs::path& file) {
     Attempt fresh = TryOpen(file);
     if (fresh.kind != Attempt::Ready) {
         CloseConnection(fresh.db, fresh.put, true);
-        Log::Error("Settings file " + file.string() + " is not a readable settings database (" + first.error +
+        Log::Error("Settings file " + file.string() + " is not a usable settings database (" + first.error +
                    "); kept it as " + moved.copy.string() + ", but a fresh file could not be made (" +
                    fresh.error + "); settings live in memory only for this run");
         return false;
     }
     Adopt(s, fresh);
-    Log::Error("Settings file " + file.string() + " is not a readable settings database (" + first.error +
+    Log::Error("Settings file " + file.string() + " is not a usable settings database (" + first.error +
                "); kept it as " + moved.copy.string() + " and started with fresh settings");
     return true;
 }
@@ -483,6 +690,7 @@ void Store::Close() {
     CloseConnection(s.db, s.put, true);  // an open transaction is rolled back by the close
     s.entries.clear();
     s.snapshot.clear();
+    s.warned.clear();
     s.groupDepth = 0;
     s.groupLost = false;
     ++s.generation;
@@ -498,18 +706,46 @@ const fs::path& Store::File() {
 // ---- reads and writes
 
 int Store::GetInt(std::string_view key, int defaultValue) {
-    const int* v = Find<int>(key);
-    return v ? *v : defaultValue;
+    State& s = S();
+    auto it = s.entries.find(key);
+    if (it == s.entries.end()) return defaultValue;
+    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    // A float, even a whole one, is not trusted as a count: past 2^24 it is already rounded.
+    std::optional<int> whole;
+    if (const auto* text = std::get_if<std::string>(&it->second)) whole = WholeInteger(*text);
+    WarnOtherType(s, key, it->second, "an integer", [&] {
+        return whole ? "reading it as " + std::to_string(*whole)
+                     : "reading the default " + std::to_string(defaultValue);
+    });
+    return whole.value_or(defaultValue);
 }
 
 float Store::GetFloat(std::string_view key, float defaultValue) {
-    const float* v = Find<float>(key);
-    return v ? *v : defaultValue;
+    State& s = S();
+    auto it = s.entries.find(key);
+    if (it == s.entries.end()) return defaultValue;
+    if (const float* v = std::get_if<float>(&it->second)) return *v;
+    WarnOtherType(s, key, it->second, "a float", [&] { return "reading the default " + AsText(defaultValue); });
+    return defaultValue;
 }
 
 std::string Store::GetString(std::string_view key, std::string_view defaultValue) {
-    const std::string* v = Find<std::string>(key);
-    return v ? *v : std::string(defaultValue);
+    State& s = S();
+    auto it = s.entries.find(key);
+    if (it == s.entries.end()) return std::string(defaultValue);
+    if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
+    WarnOtherType(s, key, it->second, "a text",
+                  [&] { return "reading the default \"" + OneLine(std::string(defaultValue)) + "\""; });
+    return std::string(defaultValue);
+}
+
+Store::Type Store::TypeOf(std::string_view key) {
+    const EntryMap& entries = S().entries;
+    auto it = entries.find(key);
+    if (it == entries.end()) return Type::None;
+    if (std::holds_alternative<int>(it->second)) return Type::Int;
+    if (std::holds_alternative<float>(it->second)) return Type::Float;
+    return Type::String;
 }
 
 bool Store::HasKey(std::string_view key) {
@@ -536,19 +772,7 @@ void Store::SetString(std::string_view key, std::string_view value) {
 std::vector<std::pair<std::string, std::string>> Store::Entries() {
     std::vector<std::pair<std::string, std::string>> out;
     out.reserve(S().entries.size());
-    for (const auto& [key, value] : S().entries) {
-        std::string text;
-        if (const int* i = std::get_if<int>(&value)) {
-            text = std::to_string(*i);
-        } else if (const float* f = std::get_if<float>(&value)) {
-            char buf[32];
-            auto res = std::to_chars(buf, buf + sizeof buf, *f);
-            text.assign(buf, res.ptr);
-        } else {
-            text = std::get<std::string>(value);
-        }
-        out.emplace_back(key, std::move(text));
-    }
+    for (const auto& [key, value] : S().entries) out.emplace_back(key, AsText(value));
     return out;
 }
 
@@ -595,7 +819,7 @@ bool Store::EndGroup(bool commit) {
         // Memory is made to match the file again; only if the file cannot be read does it fall back to
         // what memory held before the group.
         EntryMap reloaded;
-        if (Load(s.db, s.file, reloaded).ok) {
+        if (ReadEntries(s.db, s.file, reloaded).ok) {
             s.entries = std::move(reloaded);
             s.snapshot.clear();
             s.groupLost = false;

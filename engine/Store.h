@@ -16,10 +16,12 @@ public:
     // Name of the settings file inside the data folder.
     static constexpr const char* DefaultFileName = "settings.db";
 
-    // Opens (or creates) the settings file and loads every entry, replacing whatever memory held. A file
-    // that is not a usable database is moved aside (never deleted or overwritten) and a fresh one is
-    // started; when no file can be written at all the store lives in memory only. Either way one line is
-    // logged. Returns true when writes will reach a file.
+    // Opens (or creates) the settings file and loads every entry, replacing whatever memory held. The file
+    // must be whole (its integrity checked), hold exactly this store's table and nothing else beside it
+    // (no view, trigger, index or other table), and take a test write. A file that fails any of these is
+    // moved aside (never deleted or overwritten) and a fresh one is started; when no file can be written
+    // at all the store lives in memory only. Either way one line is logged. Returns true when writes will
+    // reach a file.
     static bool Open(const std::filesystem::path& file);
     // Closes the file and empties memory: the store is a fresh in-memory store again. Abandons an open
     // group of changes.
@@ -30,14 +32,21 @@ public:
     // The file given to the last Open (empty before any).
     static const std::filesystem::path& File();
 
-    // An entry of another type reads as the default, as if it were absent.
+    // An entry of another type reads as the default, with one warning naming the key (once a run, until
+    // the key is set again). The one exception: GetInt reads a text that is a plain decimal integer
+    // ("12", "-3") as that integer, still with the warning. A float, even 5.0, never reads as an integer.
     static int GetInt(std::string_view key, int defaultValue);
     static float GetFloat(std::string_view key, float defaultValue);
     static std::string GetString(std::string_view key, std::string_view defaultValue);
     static bool HasKey(std::string_view key);
 
-    // Replaces the entry (whatever its type) and writes it at once. A write that fails logs one error and
-    // the value stays in memory for this run. A NaN float is refused with a warning.
+    enum class Type { None, Int, Float, String };
+    // The type of the entry under key; None when there is none. Logs nothing.
+    static Type TypeOf(std::string_view key);
+
+    // Replaces the entry (whatever its type) and writes it at once. A write that fails, or that SQLite
+    // completes without changing the row, logs one error and the value stays in memory for this run. A
+    // NaN float is refused with a warning.
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);

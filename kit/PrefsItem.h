@@ -15,7 +15,8 @@ public:
         : _key(std::move(key)), _defaultValue(std::move(defaultValue)) {}
     virtual ~PrefsItem() = default;
 
-    // The stored value, or the default when there is none (or it has another type).
+    // The stored value, or the default when there is none or, with the store's warning, when it has
+    // another type (engine::Store says which texts an integer item still reads).
     virtual T Get() const = 0;
     // Stores value at once.
     virtual void Set(T value) = 0;

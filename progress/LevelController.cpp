@@ -28,6 +28,11 @@ OrvaneKit::PrefsBool& currentLevelFinish() {
 bool InRange(int level) {
     return level >= 1 && level <= LevelController::MaxLevelNum;
 }
+
+bool HoldsOtherThanAnInteger(const std::string& key) {
+    const engine::Store::Type type = engine::Store::TypeOf(key);
+    return type != engine::Store::Type::None && type != engine::Store::Type::Int;
+}
 }  // namespace
 
 int LevelController::LevelNum() {
@@ -188,6 +193,19 @@ void LevelController::ForcePreLevel() {
 }
 
 void LevelController::RepairProgress() {
+    // Left as it is, such an entry would read as its default on every start and warn every time; the
+    // store has already said what it found, so this says what became of it.
+    if (HoldsOtherThanAnInteger(levelNum().Key())) {
+        const int level = std::clamp(levelNum().Get(), 1, MaxLevelNum);
+        engine::Log::Warning("stored level is not an integer, repaired to level " + std::to_string(level));
+        LevelNum(level);
+    }
+    if (HoldsOtherThanAnInteger(currentLevelFinish().Key())) {
+        const bool finished = CurrentLevelFinish();
+        engine::Log::Warning(std::string("stored level finish flag is not an integer, repaired to ") +
+                             (finished ? "finished" : "not finished"));
+        CurrentLevelFinish(finished);
+    }
     const int stored = levelNum().Get();
     if (!InRange(stored)) LevelNum(stored);  // stores the nearest level, with its log line
     if (CurrentLevelFinish() && !FinishAllLevel()) {

@@ -74,6 +74,8 @@ public:
     // Steps the current level back by one, not below 1 (diagnostics only).
     static void ForcePreLevel();
     // Start-up: a win recorded without its advance (a save from before the two were one change) is
-    // advanced now, and a stored level outside 1..300 is put back in range.
+    // advanced now, a stored level outside 1..300 is put back in range, and a level or finish flag stored
+    // as something other than an integer (a text, a float) is stored again as what it reads as. Touches
+    // no other setting.
     static void RepairProgress();
 };

@@ -25,6 +25,7 @@
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "tests/support/SettingsFile.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -126,7 +127,8 @@ using Value = std::variant<int, float, std::string>;
 struct EntryCase {
     std::string key;
     Value value;
-    std::string text;  // as --print-prefs shows it
+    std::string text;                 // as --print-prefs shows it
+    std::optional<int> textAsInt{};  // what GetInt reads of a text entry, when not the default
 };
 
 TEST_F(StoreTest, EveryEntryKeepsItsValueAndTypeAcrossReopen) {
@@ -140,7 +142,7 @@ TEST_F(StoreTest, EveryEntryKeepsItsValueAndTypeAcrossReopen) {
         {"FloatMax", FLT_MAX, "3.4028235e+38"},
         {"FloatTiny", 1e-45f, "1e-45"},
         {"StringEmpty", std::string(), ""},
-        {"StringDigits", std::string("42"), "42"},  // must come back a string, not the integer 42
+        {"StringDigits", std::string("42"), "42", 42},  // must come back a string, not the integer 42
         {"StringUnicode", std::string("h\xc3\xa9llo \xe2\x9c\x93"), "h\xc3\xa9llo \xe2\x9c\x93"},
         {"StringSql", std::string("x'); DROP TABLE settings; --"), "x'); DROP TABLE settings; --"},
         {"StringNul", std::string("a\0b", 3), std::string("a\0b", 3)},
@@ -155,6 +157,7 @@ TEST_F(StoreTest, EveryEntryKeepsItsValueAndTypeAcrossReopen) {
     }
     Reopen();
 
+    engine::LogCapture log;  // reads under another type warn; what they say is tested on its own
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_TRUE(Store::HasKey(c.key));
@@ -162,7 +165,7 @@ TEST_F(StoreTest, EveryEntryKeepsItsValueAndTypeAcrossReopen) {
         const float* f = std::get_if<float>(&c.value);
         const auto* s = std::get_if<std::string>(&c.value);
         // Each entry reads back under its own type and as the default under the two others.
-        EXPECT_EQ(Store::GetInt(c.key, -77), i ? *i : -77);
+        EXPECT_EQ(Store::GetInt(c.key, -77), i ? *i : c.textAsInt.value_or(-77));
         if (f) {
             EXPECT_EQ(Store::GetFloat(c.key, -77.f), *f);
         } else {
@@ -190,6 +193,63 @@ TEST_F(StoreTest, MissingKeyReadsDefaultAndSettingAnotherTypeReplacesTheEntry) {
     EXPECT_EQ(Store::GetInt("Level", 1), 1);
     EXPECT_EQ(Store::GetString("Level", "none"), "twelve");
     EXPECT_EQ(Store::Entries().size(), 1u);
+}
+
+TEST_F(StoreTest, AnIntegerReadOfAnotherTypeWarnsOnceAndReadsOnlyAPlainIntegerText) {
+    struct ReadCase {
+        const char* name;
+        Value stored;
+        int reads;  // with the default 1
+    };
+    const std::vector<ReadCase> cases = {
+        {"text", std::string("abc"), 1},
+        {"float with a fraction", 5.5f, 1},
+        {"whole float", 5.0f, 1},  // past 2^24 a whole float is already rounded
+        {"integer text", std::string("12"), 12},
+        {"negative integer text", std::string("-3"), -3},
+        {"text with a fraction", std::string("12.0"), 1},
+        {"text with a space", std::string(" 12"), 1},
+        {"text with a plus", std::string("+12"), 1},
+        {"text past the integer range", std::string("2147483648"), 1},
+        {"empty text", std::string(), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store::Close();
+        ASSERT_TRUE(Store::Open(file));
+        if (const float* f = std::get_if<float>(&c.stored)) Store::SetFloat("Level", *f);
+        if (const auto* s = std::get_if<std::string>(&c.stored)) Store::SetString("Level", *s);
+        Reopen();
+
+        engine::LogCapture log;
+        for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Store::GetInt("Level", 1), c.reads);
+        EXPECT_EQ(log.Count("[warn]"), 1) << log.Text();
+        EXPECT_EQ(log.Count("\"Level\""), 1) << log.Text();
+        EXPECT_EQ(Store::TypeOf("Level"), std::holds_alternative<float>(c.stored) ? Store::Type::Float
+                                                                                 : Store::Type::String);
+
+        // Storing the key rearms its warning; reading it right says nothing.
+        Store::SetInt("Level", 4);
+        EXPECT_EQ(Store::GetInt("Level", 1), 4);
+        Store::SetString("Level", "four");
+        EXPECT_EQ(Store::GetInt("Level", 1), 1);
+        EXPECT_EQ(log.Count("[warn]"), 2) << log.Text();
+    }
+}
+
+TEST_F(StoreTest, FloatAndTextReadsOfAnotherTypeWarnOnceAndReadTheDefault) {
+    Store::SetInt("Volume", 1);
+    Store::SetFloat("Name", 2.5f);
+    engine::LogCapture log;
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(Store::GetFloat("Volume", 0.8f), 0.8f);
+        EXPECT_EQ(Store::GetString("Name", "Ann"), "Ann");
+    }
+    EXPECT_EQ(log.Count("\"Volume\""), 1) << log.Text();
+    EXPECT_EQ(log.Count("\"Name\""), 1) << log.Text();
+    EXPECT_EQ(log.Count("[warn]"), 2) << log.Text();
+    EXPECT_EQ(Store::TypeOf("Volume"), Store::Type::Int);
+    EXPECT_EQ(Store::TypeOf("Absent"), Store::Type::None);
 }
 
 TEST_F(StoreTest, NaNIsRefusedAndThePreviousValueStays) {
@@ -232,7 +292,19 @@ struct BrokenCase {
     std::function<void(const fs::path&)> make;
 };
 
-TEST_F(StoreTest, BrokenFileIsKeptAsideUnchangedAndAFreshStoreStarts) {
+// A file another program made: the statements run in order on a new file.
+std::function<void(const fs::path&)> MadeBy(std::vector<std::string> statements) {
+    return [statements](const fs::path& f) {
+        External db(f);
+        for (const auto& sql : statements) db.Exec(sql);
+    };
+}
+
+// Our own table, as the store makes it, holding a saved game.
+const char* const OurTable = "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+const char* const SavedGame = "INSERT INTO settings VALUES ('Level', 7), ('GamePoint', 120)";
+
+TEST_F(StoreTest, BrokenOrForeignFileIsKeptAsideUnchangedAndAFreshStoreStarts) {
     const std::vector<BrokenCase> cases = {
         {"text instead of a database",
          [](const fs::path& f) {
@@ -240,6 +312,32 @@ TEST_F(StoreTest, BrokenFileIsKeptAsideUnchangedAndAFreshStoreStarts) {
              WriteFile(fs::path(f.string() + "-wal"), Garbage('A'));
          }},
         {"database with a damaged page", WriteDamagedDatabase},
+        {"key row that disagrees with the key index",
+         [](const fs::path& f) {
+             MadeBy({OurTable, SavedGame})(f);
+             testsupport::DamageKeyRow(f, "Level");
+         }},
+        {"table without a primary key",
+         MadeBy({"CREATE TABLE settings (key TEXT NOT NULL, value NOT NULL)", SavedGame})},
+        {"settings is a view",
+         MadeBy({"CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
+                 "INSERT INTO kv VALUES ('Level', 7), ('GamePoint', 120)",
+                 "CREATE VIEW settings AS SELECT key, value FROM kv"})},
+        {"integer key",
+         MadeBy({"CREATE TABLE settings (key INTEGER PRIMARY KEY NOT NULL, value NOT NULL)",
+                 "INSERT INTO settings VALUES (1, 7)"})},
+        {"trigger that refuses writes",
+         MadeBy({OurTable, SavedGame,
+                 "CREATE TRIGGER frozen BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'frozen'); END",
+                 "CREATE TRIGGER closed BEFORE INSERT ON settings BEGIN SELECT RAISE(IGNORE); END"})},
+        {"trigger that rewrites values",
+         MadeBy({OurTable, SavedGame,
+                 "CREATE TRIGGER undo AFTER UPDATE ON settings "
+                 "BEGIN UPDATE settings SET value = OLD.value WHERE key = NEW.key; END"})},
+        {"value column missing",
+         MadeBy({"CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL)",
+                 "INSERT INTO settings VALUES ('Level')"})},
+        {"another table beside ours", MadeBy({OurTable, SavedGame, "CREATE TABLE notes (text)"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,14 +361,45 @@ TEST_F(StoreTest, BrokenFileIsKeptAsideUnchangedAndAFreshStoreStarts) {
         EXPECT_EQ(log.Count(settings.string()), 1) << log.Text();
         EXPECT_EQ(log.Count(copies[0].string()), 1) << log.Text();
 
+        // The next win lands, and is still there at the next start.
         EXPECT_TRUE(Store::Entries().empty());
-        Store::SetInt("Level", 5);
+        {
+            StoreTransaction win;
+            Store::SetInt("Level", 8);
+            Store::SetInt("GamePoint", 150);
+            EXPECT_TRUE(win.Commit());
+        }
         Store::Close();
         log.Clear();
         ASSERT_TRUE(Store::Open(settings));
-        EXPECT_EQ(Store::GetInt("Level", 1), 5);
+        EXPECT_EQ(Store::GetInt("Level", 1), 8);
+        EXPECT_EQ(Store::GetInt("GamePoint", 0), 150);
         EXPECT_EQ(log.Text(), "");
         EXPECT_EQ(BrokenCopies(folder.Path()).size(), 1u);
+        Store::Close();
+    }
+}
+
+TEST_F(StoreTest, AnEmptyFileOrOneWithoutOurTableYetIsUsedInPlace) {
+    const std::vector<BrokenCase> cases = {
+        {"empty file", [](const fs::path& f) { WriteFile(f, ""); }},
+        {"database with no table yet", MadeBy({"PRAGMA user_version = 3"})},
+        {"our table, made by hand", MadeBy({OurTable, SavedGame})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        fs::path settings = folder / Store::DefaultFileName;
+        c.make(settings);
+        engine::LogCapture log;
+        ASSERT_TRUE(Store::Open(settings));
+        EXPECT_EQ(log.Text(), "");
+        EXPECT_TRUE(BrokenCopies(folder.Path()).empty());
+        Store::SetInt("GamePoint", 121);
+        Store::Close();
+        ASSERT_TRUE(Store::Open(settings));
+        EXPECT_EQ(Store::GetInt("GamePoint", 0), 121);
+        EXPECT_EQ(log.Text(), "");
         Store::Close();
     }
 }
@@ -347,6 +476,11 @@ void RefuseKey(const fs::path& file) {
         "BEGIN SELECT RAISE(ROLLBACK, 'disk is full'); END");
 }
 
+// The disk has room again. A file that still held the trigger would be no longer ours at the next Open.
+void AllowKey(const fs::path& file) {
+    External(file).Exec("DROP TRIGGER refuse");
+}
+
 TEST_F(StoreTest, FailedWriteLogsOnceAndKeepsTheValueForThisRun) {
     ASSERT_TRUE(Store::Open(file));
     Store::SetInt("Before", 1);
@@ -359,10 +493,38 @@ TEST_F(StoreTest, FailedWriteLogsOnceAndKeepsTheValueForThisRun) {
     Store::SetInt("After", 3);
     EXPECT_EQ(log.Count("[error]"), 1);
 
+    AllowKey(file);
     Reopen();
     EXPECT_EQ(Store::GetInt("Before", 0), 1);
     EXPECT_FALSE(Store::HasKey("Refused"));
     EXPECT_EQ(Store::GetInt("After", 0), 3);
+}
+
+TEST_F(StoreTest, WriteThatSQLiteCompletesWithoutStoringIsAFailedWrite) {
+    ASSERT_TRUE(Store::Open(file));
+    Store::SetInt("Coins", 10);
+    External(file).Exec(
+        "CREATE TRIGGER swallow BEFORE INSERT ON settings WHEN NEW.key = 'Swallowed' "
+        "BEGIN SELECT RAISE(IGNORE); END");
+
+    engine::LogCapture log;
+    Store::SetInt("Swallowed", 1);
+    EXPECT_EQ(log.Count("Swallowed"), 1) << log.Text();
+    EXPECT_EQ(Store::GetInt("Swallowed", 0), 1);  // this run still has it
+    {
+        StoreTransaction group;
+        Store::SetInt("Coins", 99);
+        Store::SetInt("Swallowed", 2);
+        EXPECT_FALSE(group.Commit());
+    }
+    EXPECT_EQ(log.Count("[error]"), 2) << log.Text();
+    EXPECT_EQ(Store::GetInt("Coins", 0), 10);
+
+    Store::Close();
+    External(file).Exec("DROP TRIGGER swallow");
+    ASSERT_TRUE(Store::Open(file));
+    EXPECT_EQ(Store::GetInt("Coins", 0), 10);
+    EXPECT_FALSE(Store::HasKey("Swallowed"));
 }
 
 TEST_F(StoreTest, GroupWithAFailedWriteKeepsNoneOfItsChangesInFileOrMemory) {
@@ -383,6 +545,7 @@ TEST_F(StoreTest, GroupWithAFailedWriteKeepsNoneOfItsChangesInFileOrMemory) {
     EXPECT_EQ(Store::GetInt("Coins", 0), 10);
     EXPECT_FALSE(Store::HasKey("Refused"));
     EXPECT_FALSE(Store::HasKey("Later"));
+    AllowKey(file);
     Reopen();
     EXPECT_EQ(Store::GetInt("Coins", 0), 10);
     EXPECT_FALSE(Store::HasKey("Later"));

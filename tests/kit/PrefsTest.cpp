@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Log.h"
 #include "engine/Store.h"
 #include "kit/PrefsItem.h"
 #include "kit/UserLocalData.h"
@@ -79,10 +80,12 @@ TEST_F(PrefsTest, ItemsReadTheirDefaultUntilSetAndUnderAnotherType) {
     EXPECT_EQ(volume.Get(), 0.8f);
     EXPECT_FALSE(Store::HasKey("Level"));  // building or reading an item writes nothing
 
-    Store::SetString("Level", "7");
+    Store::SetString("Level", "seven");
     Store::SetInt("Volume", 1);
+    engine::LogCapture log;
     EXPECT_EQ(level.Get(), 1);
     EXPECT_EQ(volume.Get(), 0.8f);
+    EXPECT_EQ(log.Count("[warn]"), 2) << log.Text();
 
     level.Set(7);
     volume.Set(0.25f);

@@ -375,16 +375,20 @@ protected:
         engine::Store::Close();
         ProgressTest::TearDown();
     }
+    // The disk has room again by the next start: a file still holding the refusal would not be ours.
     void Reopen() {
         engine::Store::Close();
+        Exec("DROP TRIGGER IF EXISTS refuse");
         ASSERT_TRUE(engine::Store::Open(file));
     }
     // Makes SQLite fail every write of key and end the open transaction, as a full disk would.
     void RefuseKey(const std::string& key) {
+        Exec("CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = '" + key +
+             "' BEGIN SELECT RAISE(ROLLBACK, 'disk is full'); END");
+    }
+    void Exec(const std::string& sql) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        const std::string sql = "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = '" + key +
-                                "' BEGIN SELECT RAISE(ROLLBACK, 'disk is full'); END";
         char* error = nullptr;
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
         sqlite3_free(error);
