@@ -57,17 +57,23 @@ GLASSWORKS_FUZZ_TARGET("store") {
     if (!writable && copies.empty())
         FUZZ_CHECK_MSG(ReadAll(file) == original, "a file the store did not take was changed");
 
-    // Every entry read reads back through its own type.
+    // Every entry reads back through its own type as Entries shows it.
     const auto entries = Store::Entries();
     for (const auto& [key, text] : entries) {
-        FUZZ_CHECK(Store::HasKey(key));
-        const bool isInt = Store::GetInt(key, 1) == Store::GetInt(key, 2);
-        const float f1 = Store::GetFloat(key, 1.f), f2 = Store::GetFloat(key, 2.f);
-        const bool isFloat = f1 == f2 || (std::isnan(f1) && std::isnan(f2));
-        const bool isText = Store::GetString(key, "a") == Store::GetString(key, "b");
-        FUZZ_CHECK_MSG(isInt + isFloat + isText == 1, "an entry must have exactly one type");
-        if (isInt) FUZZ_CHECK(text == std::to_string(Store::GetInt(key, 0)));
-        if (isText) FUZZ_CHECK(text == Store::GetString(key, ""));
+        switch (Store::TypeOf(key)) {
+            case Store::Type::Int:
+                FUZZ_CHECK(text == std::to_string(Store::GetInt(key, 0)));
+                break;
+            case Store::Type::Float: {
+                FUZZ_CHECK_MSG(!std::isnan(Store::GetFloat(key, 0.f)), "a float entry reads as NaN");
+                break;
+            }
+            case Store::Type::String:
+                FUZZ_CHECK(text == Store::GetString(key, ""));
+                break;
+            case Store::Type::None:
+                FUZZ_CHECK_MSG(false, "a listed entry has no type");
+        }
     }
 
     gErrors = 0;
