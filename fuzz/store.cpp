@@ -21,6 +21,14 @@ std::string ReadAll(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Lines go nowhere, but errors are counted: a write the store reported as failed is not expected back.
+void CountErrorsOnly() {
+    engine::Log::SetEnabled(true);
+    engine::Log::SetSink([](engine::LogLevel level, std::string_view) {
+        if (level == engine::LogLevel::Error) ++gErrors;
+    });
+}
+
 // The copies Open made of a file it could not use.
 std::vector<fs::path> BrokenCopies(const fs::path& folder) {
     std::vector<fs::path> copies;
@@ -35,12 +43,8 @@ std::vector<fs::path> BrokenCopies(const fs::path& folder) {
 }  // namespace
 
 GLASSWORKS_FUZZ_TARGET("store") {
-    static const bool sink = (engine::Log::SetEnabled(true), engine::Log::SetSink([](engine::LogLevel level,
-                                                                                      std::string_view) {
-                                  if (level == engine::LogLevel::Error) ++gErrors;
-                              }),
-                              true);
-    (void)sink;
+    static const bool counting = (CountErrorsOnly(), true);
+    (void)counting;
     const fs::path& folder = fuzz::ScratchFolder();
     fuzz::EmptyFolder(folder);
     const fs::path file = folder / Store::DefaultFileName;
@@ -64,10 +68,9 @@ GLASSWORKS_FUZZ_TARGET("store") {
             case Store::Type::Int:
                 FUZZ_CHECK(text == std::to_string(Store::GetInt(key, 0)));
                 break;
-            case Store::Type::Float: {
+            case Store::Type::Float:
                 FUZZ_CHECK_MSG(!std::isnan(Store::GetFloat(key, 0.f)), "a float entry reads as NaN");
                 break;
-            }
             case Store::Type::String:
                 FUZZ_CHECK(text == Store::GetString(key, ""));
                 break;
