@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Assert.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -47,7 +48,12 @@ Routine::Handle Leaf(Routine::Handle h) {
 }  // namespace
 
 Component::~Component() {
-    for (auto& e : routines_) Kill(*e);
+    for (auto& e : routines_) {
+        // Deleted from inside one of its own routines (which destroyed its object at once): the routine
+        // would go on in freed memory.
+        GW_ASSERT(!e->running, "component deleted while one of its routines runs");
+        Kill(*e);
+    }
 }
 
 Transform* Component::transform() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Assert.h"
 #include "engine/Component.h"
 #include "engine/World.h"
 
@@ -70,6 +71,7 @@ void GameObject::RefreshComponentsInTree() {
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
+    GW_ASSERT(!IsDestroyRequested(), "component added to a destroyed object");
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));

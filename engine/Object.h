@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Assert.h"
+
 namespace engine {
 
 class Object {
@@ -60,7 +62,8 @@ private:
     static std::vector<std::uint32_t>& FreeSlots();
 };
 
-// A reference that outlives its target safely: Get() is null after the target was destroyed.
+// A reference that outlives its target safely: Get() and the bool test read null after the target was
+// destroyed; -> and * on such a Ref assert.
 template <class T>
 class Ref {
 public:
@@ -74,8 +77,17 @@ public:
     T* Get() const {
         return generation_ ? static_cast<T*>(ObjectTable::Lookup(slot_, generation_)) : nullptr;
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Dereferencing a Ref whose target is gone is a mistake: test it (or Get()) first.
+    T* operator->() const {
+        T* target = Get();
+        GW_ASSERT(target, "Ref dereferenced with its target gone");
+        return target;
+    }
+    T& operator*() const {
+        T* target = Get();
+        GW_ASSERT(target, "Ref dereferenced with its target gone");
+        return *target;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }

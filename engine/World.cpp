@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Assert.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/BackKey.h"
@@ -48,10 +49,21 @@ void World::QueueDestroy(Object* object) {
 }
 
 void World::Frame(float dt) {
+    GW_ASSERT(iterating_ == 0, "World::Frame re-entered from inside a frame");
     Time::Advance(dt);
     Input::NewFrame();
     DeliverMessages();
     ++iterating_;
+    // An exception out of a component or routine leaves the frame early; the count must come down
+    // anyway, or every later frame would read as re-entered.
+    struct Leave {
+        int* count;
+        void Now() {
+            if (count) --*count;
+            count = nullptr;
+        }
+        ~Leave() { Now(); }
+    } leave{&iterating_};
     PointerEvents::Dispatch();
     BackKey::Dispatch();
 
@@ -86,7 +98,7 @@ void World::Frame(float dt) {
                 c->TickRoutines(Component::Pass::EndOfFrame);
     }
 
-    --iterating_;
+    leave.Now();
     FlushDestroyed();
     CompactComponents();
 }
@@ -157,6 +169,8 @@ void World::CompactComponents() {
 }
 
 void World::UnloadScene() {
+    // Destroying at once from inside a frame would delete the very component whose call is running.
+    GW_ASSERT(iterating_ == 0, "World::UnloadScene called inside a frame");
     std::vector<Ref<GameObject>> doomed;
     for (GameObject* root : roots_)
         if (!root->persistent_) doomed.emplace_back(root);
@@ -166,6 +180,7 @@ void World::UnloadScene() {
 }
 
 void World::Clear() {
+    GW_ASSERT(iterating_ == 0, "World::Clear called inside a frame");
     Tweens::KillAll();
     while (!roots_.empty()) DestroyGameObjectNow(roots_.back());
     pendingDestroy_.clear();

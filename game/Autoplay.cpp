@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/RectTransform.h"
@@ -176,9 +175,8 @@ bool Autoplay::StepTable() {
     // checked on the table before the next one, and repeated when it did not take.
     if (phase_ == Phase::Confirm) {
         if (ops > opsBefore_) {
-            // Each move is for a developer following a stuck run, not for the terminal.
-            engine::Log::Debug("autoplay: level " + std::to_string(gc->CurrentPlayLevel()) + " move " +
-                               std::to_string(nextMove_ + 1) + "/" + std::to_string(plan_.size()));
+            Progress("level " + std::to_string(gc->CurrentPlayLevel()) + " move " +
+                     std::to_string(nextMove_ + 1) + "/" + std::to_string(plan_.size()));
             ++nextMove_;
             idleFrames_ = 0;
             phase_ = Phase::Lift;

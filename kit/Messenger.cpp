@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "engine/Assert.h"
 #include "engine/Log.h"
 #include "engine/TypeName.h"
 
@@ -72,7 +73,7 @@ Messenger::Hub& Messenger::State() {
     return hub;
 }
 
-Messenger::Entry& Messenger::OnListenerAdding(std::string_view eventType,
+Messenger::Entry* Messenger::OnListenerAdding(std::string_view eventType,
                                               const std::type_info& listenerBeingAdded) {
     auto& table = State().eventTable;
     auto it = table.find(eventType);
@@ -81,39 +82,28 @@ Messenger::Entry& Messenger::OnListenerAdding(std::string_view eventType,
     if (d.listeners.empty()) {
         d.signature = &listenerBeingAdded;
     } else if (*d.signature != listenerBeingAdded) {
-        throw ListenerException(
-            Format("Attempting to add listener with inconsistent signature for event type {0}. Current "
-                   "listeners have "
-                   "type {1} and listener being added has type {2}",
-                   {eventType, ReadableName(*d.signature), ReadableName(listenerBeingAdded)}));
+        engine::Log::Error(Format("messenger: a {2} added to {0}, whose listeners are {1}",
+                                  {eventType, ReadableName(*d.signature), ReadableName(listenerBeingAdded)}));
+        GW_ASSERT(false, "messenger: listener added with another signature");
+        return nullptr;
     }
-    return d;
+    return &d;
 }
 
-Messenger::Entry& Messenger::OnListenerRemoving(std::string_view eventType,
+Messenger::Entry* Messenger::OnListenerRemoving(std::string_view eventType,
                                                 const std::type_info& listenerBeingRemoved) {
     auto& table = State().eventTable;
     auto it = table.find(eventType);
-    if (it == table.end()) {
-        throw ListenerException(
-            Format("Attempting to remove listener for type \"{0}\" but Messenger doesn't know about this "
-                   "event type.",
-                   {eventType}));
-    }
+    if (it == table.end() || it->second.listeners.empty()) return nullptr;
     Entry& d = it->second;
-    if (d.listeners.empty()) {
-        throw ListenerException(
-            Format("Attempting to remove listener with for event type \"{0}\" but current listener is null.",
-                   {eventType}));
-    }
     if (*d.signature != listenerBeingRemoved) {
-        throw ListenerException(
-            Format("Attempting to remove listener with inconsistent signature for event type {0}. Current "
-                   "listeners have "
-                   "type {1} and listener being removed has type {2}",
+        engine::Log::Error(
+            Format("messenger: a {2} removed from {0}, whose listeners are {1}",
                    {eventType, ReadableName(*d.signature), ReadableName(listenerBeingRemoved)}));
+        GW_ASSERT(false, "messenger: listener removed with another signature");
+        return nullptr;
     }
-    return d;
+    return &d;
 }
 
 void Messenger::OnListenerRemoved(std::string_view eventType) {
@@ -126,25 +116,20 @@ void Messenger::OnBroadcasting(std::string_view) {
     // A broadcast that nobody hears is dropped silently: senders never know who listens.
 }
 
-Messenger::BroadcastException Messenger::CreateBroadcastSignatureException(std::string_view eventType) {
-    return BroadcastException(
-        Format("Broadcasting message \"{0}\" but listeners have a different signature than the broadcaster.",
-               {eventType}));
-}
-
 void Messenger::Add(std::string_view eventType, const std::type_info& signature,
                     std::span<const BoundFunction> functions) {
-    Entry& d = OnListenerAdding(eventType, signature);
-    d.listeners.insert(d.listeners.end(), functions.begin(), functions.end());
-    // An empty handler registers nothing; without this its fresh entry would stay empty and make every
-    // later broadcast of the name throw.
+    if (Entry* d = OnListenerAdding(eventType, signature))
+        d->listeners.insert(d->listeners.end(), functions.begin(), functions.end());
+    // An empty handler registers nothing; without this its fresh entry would stay empty and fix the
+    // name's signature to one nobody listens with.
     OnListenerRemoved(eventType);
 }
 
 void Messenger::Remove(std::string_view eventType, const std::type_info& signature,
                        std::span<const BoundFunction> functions) {
-    Entry& d = OnListenerRemoving(eventType, signature);
-    OrvaneKit::detail::RemoveLast(d.listeners, functions);
+    Entry* d = OnListenerRemoving(eventType, signature);
+    if (!d) return;
+    OrvaneKit::detail::RemoveLast(d->listeners, functions);
     OnListenerRemoved(eventType);
 }
 
@@ -177,7 +162,13 @@ Messenger::Snapshot::Snapshot(std::string_view eventType, const std::type_info& 
     auto it = hub.eventTable.find(eventType);
     if (it == hub.eventTable.end()) return;
     const Entry& d = it->second;
-    if (d.listeners.empty() || *d.signature != signature) throw CreateBroadcastSignatureException(eventType);
+    if (d.listeners.empty()) return;
+    if (*d.signature != signature) {
+        engine::Log::Error(Format("messenger: {0} broadcast as {2}, whose listeners are {1}",
+                                  {eventType, ReadableName(*d.signature), ReadableName(signature)}));
+        GW_ASSERT(false, "messenger: broadcast with another signature");
+        return;
+    }
     if (hub.depth == hub.snapshots.size()) hub.snapshots.emplace_back();
     std::vector<BoundFunction>& buffer = hub.snapshots[hub.depth++];
     buffer.assign(d.listeners.begin(), d.listeners.end());

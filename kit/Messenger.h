@@ -3,7 +3,6 @@
 #pragma once
 
 #include <span>
-#include <stdexcept>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
@@ -15,38 +14,31 @@
 class MessengerHelper;
 
 // Strict about signatures: every listener of one name, and every broadcast of it, use one argument list.
-// A mismatch is a programming error and throws. Main thread only; listeners may broadcast, add and remove
-// while they are being called.
+// A mismatch is a programmer's mistake: it logs the name and both signatures and asserts (in a release
+// build, where asserts are compiled out, the offending call does nothing). Main thread only; listeners
+// may broadcast, add and remove while they are being called.
 class Messenger {
 public:
-    class ListenerException : public std::runtime_error {
-    public:
-        using std::runtime_error::runtime_error;
-    };
-    class BroadcastException : public std::runtime_error {
-    public:
-        using std::runtime_error::runtime_error;
-    };
-
     Messenger() = delete;
 
-    // Appends handler's functions to those under eventType. Throws ListenerException when the name
-    // already has listeners of another signature; they stay registered.
+    // Appends handler's functions to those under eventType. Asserts when the name already has listeners
+    // of another signature; they stay registered.
     template <class... A>
     static void AddListener(std::string_view eventType, const Callback<A...>& handler) {
         Add(eventType, typeid(Callback<A...>), handler.functions_);
     }
 
-    // Takes out the last registration of handler; one that was never added is no error. Throws
-    // ListenerException when the name has no listeners at all or listeners of another signature.
+    // Takes out the last registration of handler. One that was never added is no error, nor is a name
+    // with nobody listening (Cleanup may have dropped it while the caller listened). Asserts when the
+    // name's listeners have another signature.
     template <class... A>
     static void RemoveListener(std::string_view eventType, const Callback<A...>& handler) {
         Remove(eventType, typeid(Callback<A...>), handler.functions_);
     }
 
     // Calls the listeners of eventType in the order they were added; nobody listening is no error.
-    // Throws BroadcastException, calling nobody, when the listeners take other arguments than these
-    // (their types must match exactly: write Broadcast<long>(...) to send an int to Callback<long>).
+    // Asserts, calling nobody, when the listeners take other arguments than these (their types must
+    // match exactly: write Broadcast<long>(...) to send an int to Callback<long>).
     // A listener's exception stops the rest and passes on to the caller.
     static void Broadcast(std::string_view eventType) { Send<>(eventType); }
     template <class T>
@@ -82,11 +74,12 @@ private:
     static void OnFirstUse();
     static inline engine::Ref<MessengerHelper> messengerHelper;
 
-    static Entry& OnListenerAdding(std::string_view eventType, const std::type_info& listenerBeingAdded);
-    static Entry& OnListenerRemoving(std::string_view eventType, const std::type_info& listenerBeingRemoved);
+    // Each returns the name's entry, or null when the call is to do nothing (a signature mismatch, or
+    // nobody to remove).
+    static Entry* OnListenerAdding(std::string_view eventType, const std::type_info& listenerBeingAdded);
+    static Entry* OnListenerRemoving(std::string_view eventType, const std::type_info& listenerBeingRemoved);
     static void OnListenerRemoved(std::string_view eventType);
     static void OnBroadcasting(std::string_view eventType);
-    static BroadcastException CreateBroadcastSignatureException(std::string_view eventType);
 
     static void Add(std::string_view eventType, const std::type_info& signature,
                     std::span<const BoundFunction> functions);
@@ -97,7 +90,7 @@ private:
     // broadcasting again) has its own buffer, kept for reuse, so a broadcast allocates nothing once warm.
     class Snapshot {
     public:
-        // Throws BroadcastException when the listeners of eventType have another signature.
+        // Takes nobody (and asserts) when the listeners of eventType have another signature.
         Snapshot(std::string_view eventType, const std::type_info& signature);
         ~Snapshot();
         Snapshot(const Snapshot&) = delete;

@@ -70,12 +70,8 @@ void Role::OnEnable() {
 void Role::OnDisable() {
     if (!listening_) return;
     listening_ = false;
-    try {
-        Messenger::RemoveListener(MsgType::RoleThink, onThink_);
-        Messenger::RemoveListener(MsgType::RoleAction, onAction_);
-    } catch (const Messenger::ListenerException&) {
-        // The hub was cleaned up while we listened (a new run): nothing left to remove.
-    }
+    Messenger::RemoveListener(MsgType::RoleThink, onThink_);
+    Messenger::RemoveListener(MsgType::RoleAction, onAction_);
 }
 
 void Role::Update() {

@@ -36,11 +36,7 @@ void ThemeController::OnEnable() {
 }
 
 void ThemeController::OnDisable() {
-    try {
-        Messenger::RemoveListener(MsgType::GenderChange, genderChange_);
-    } catch (const Messenger::ListenerException&) {
-        // The hub was cleaned up while we listened (a new run): nothing left to remove.
-    }
+    Messenger::RemoveListener(MsgType::GenderChange, genderChange_);
 }
 
 bool ThemeController::HasTheme(int id) const {

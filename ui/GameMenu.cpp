@@ -102,18 +102,11 @@ void GameMenu::OnEnable() {
 void GameMenu::OnDisable() {
     if (subscribed_) {
         subscribed_ = false;
-        // The hub may have been cleaned since we joined; a name with nobody left is no fault here.
-        try {
-            Messenger::RemoveListener(MsgType::ConsumeProp,
-                                      ::Callback<PropType>::Bind(this, &GameMenu::OnConsumeProp));
-            Messenger::RemoveListener(MsgType::RoleConfused,
-                                      ::Callback<>::Bind(this, &GameMenu::PlayPropAnim));
-            Messenger::RemoveListener(MsgType::RoleAction, ::Callback<>::Bind(this, &GameMenu::StopPropAnim));
-            Messenger::RemoveListener(MsgType::RoleThink,
-                                      ::Callback<>::Bind(this, &GameMenu::PlayVideoAlert));
-        } catch (const Messenger::ListenerException&) {
-            engine::Log::Warning("GameMenu: listeners were already gone");
-        }
+        Messenger::RemoveListener(MsgType::ConsumeProp,
+                                  ::Callback<PropType>::Bind(this, &GameMenu::OnConsumeProp));
+        Messenger::RemoveListener(MsgType::RoleConfused, ::Callback<>::Bind(this, &GameMenu::PlayPropAnim));
+        Messenger::RemoveListener(MsgType::RoleAction, ::Callback<>::Bind(this, &GameMenu::StopPropAnim));
+        Messenger::RemoveListener(MsgType::RoleThink, ::Callback<>::Bind(this, &GameMenu::PlayVideoAlert));
     }
     // A delayed alert belongs to this opening only.
     delayPlayVideoAlert.reset();

@@ -56,11 +56,7 @@ void GamePointUI::Start() {
 void GamePointUI::OnDisable() {
     if (!listening_) return;
     listening_ = false;
-    try {
-        Messenger::RemoveListener(MsgType::PointConsume, consume_);
-    } catch (const Messenger::ListenerException&) {
-        engine::Log::Warning("GamePointUI: listener was already gone");
-    }
+    Messenger::RemoveListener(MsgType::PointConsume, consume_);
 }
 
 void GamePointUI::UpdateShow() {

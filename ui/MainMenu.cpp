@@ -32,11 +32,7 @@ void MainMenu::OnEnable() {
 void MainMenu::OnDisable() {
     if (listening_) {
         listening_ = false;
-        try {
-            Messenger::RemoveListener(MsgType::GenderChange, genderChange_);
-        } catch (const Messenger::ListenerException&) {
-            engine::Log::Warning("MainMenu: listener was already gone");
-        }
+        Messenger::RemoveListener(MsgType::GenderChange, genderChange_);
     }
     starting_ = false;
     PanelMenuBase::OnDisable();

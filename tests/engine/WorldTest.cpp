@@ -1,13 +1,17 @@
 // Scene objects and components: the order of the life-cycle calls, activation, deferred destruction,
-// references that go null, finding by name and type, and messages to named objects.
+// references that go null, finding by name and type, messages to named objects, and the mistakes that
+// assert.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/Assert.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Routine.h"
 #include "engine/Templates.h"
 #include "engine/World.h"
 #include "tests/support/EngineFixture.h"
@@ -222,6 +226,78 @@ TEST_F(WorldTest, TemplatesInstantiateByPathAndMissingPathsLog) {
     EXPECT_EQ(engine::Templates::Instantiate("FX/Nope"), nullptr);
     EXPECT_EQ(log.Count("FX/Nope"), 1);
     engine::Templates::Clear();
+}
+
+// Runs whatever a test hands it from inside the frame's Update.
+class InFrame : public engine::Component {
+public:
+    std::function<void()> call;
+
+protected:
+    void Update() override {
+        if (call) call();
+    }
+};
+
+using WorldDeathTest = WorldTest;
+
+TEST_F(WorldDeathTest, DereferencingAStaleRefAsserts) {
+    if (!engine::AssertsOn) GTEST_SKIP() << "asserts are compiled out of this build";
+    auto* go = GameObject::Create("Gone");
+    engine::Ref<GameObject> object = go;
+    engine::Ref<Recorder> component = go->AddComponent<Recorder>();
+    engine::Object::Destroy(go);
+    EXPECT_EQ(object->Name(), "Gone") << "live until the frame ends";
+    EXPECT_EQ((*component).tag, "r");
+    Frames(1);
+    GameObject::Create("Fresh");  // takes the freed slot; the old Refs must not see it
+    EXPECT_FALSE(object);
+    EXPECT_EQ(component.Get(), nullptr) << "reading a stale Ref as null stays legal";
+    const char* const message = "\\[assert\\] Ref dereferenced with its target gone";
+    EXPECT_DEATH(object->SetActive(false), message);
+    EXPECT_DEATH((*component).SetEnabled(false), message);
+    EXPECT_DEATH(engine::Ref<GameObject>()->SetActive(false), message) << "a Ref never set";
+}
+
+TEST_F(WorldDeathTest, LifeCycleMistakesAssert) {
+    if (!engine::AssertsOn) GTEST_SKIP() << "asserts are compiled out of this build";
+    // Each mistake is made inside its death test's child, so each starts from this test's empty world.
+    const auto duringUpdate = [this](std::function<void()> call) {
+        GameObject::Create("Caller")->AddComponent<InFrame>()->call = std::move(call);
+        Frames(2);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> mistake;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a frame run from inside a frame", [&] { duringUpdate([] { World::Get().Frame(1 / 60.f); }); },
+         "World::Frame re-entered"},
+        {"the scene unloaded from inside a frame", [&] { duringUpdate([] { World::Get().UnloadScene(); }); },
+         "World::UnloadScene called inside a frame"},
+        {"the world cleared from inside a frame", [&] { duringUpdate([] { World::Get().Clear(); }); },
+         "World::Clear called inside a frame"},
+        {"a component added to a destroyed object",
+         [] {
+             auto* go = GameObject::Create("Doomed");
+             engine::Object::Destroy(go);
+             go->AddComponent<Other>();
+         },
+         "component added to a destroyed object"},
+        {"a component deleted by its own routine",
+         [] {
+             auto* go = GameObject::Create("Host");
+             auto selfDestroying = [](GameObject* owner) -> engine::Routine {
+                 engine::Object::Destroy(owner);
+                 World::Get().FlushDestroyed();
+                 co_return;
+             };
+             go->AddComponent<Other>()->StartRoutine(selfDestroying(go));
+         },
+         "component deleted while one of its routines runs"},
+    };
+    for (const Case& k : cases) EXPECT_DEATH(k.mistake(), std::string("\\[assert\\] ") + k.message) << k.what;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Assert.h"
 #include "engine/Log.h"
 #include "kit/Callback.h"
 #include "kit/MsgType.h"
@@ -60,8 +61,7 @@ std::string ThrownText(F f) {
     try {
         f();
     } catch (const E& e) {
-        const std::exception& plain = e;  // both exceptions are the platform's general kind
-        return plain.what();
+        return e.what();
     } catch (...) {
         ADD_FAILURE() << "threw another exception";
         return {};
@@ -150,39 +150,70 @@ TEST_F(MessengerTest, CallsListenersInOrderWithTheirArguments) {
     EXPECT_EQ(journal, (Strings{"a", "b", "a:s,1", "c:3,0.500000,z", "b:30"}));
 }
 
-TEST_F(MessengerTest, BroadcastWithOtherArgumentsThrowsAndCallsNobody) {
-    Messenger::AddListener(MsgType::PointConsume, a.Int());
-    Messenger::AddListener(MsgType::PointConsume, b.Int());
-    const std::function<void()> broadcasts[] = {
-        [] { Messenger::Broadcast(MsgType::PointConsume); },
-        [] { Messenger::Broadcast(MsgType::PointConsume, 5L); },
-        [] { Messenger::Broadcast(MsgType::PointConsume, Prop::Retract); },
-        [] { Messenger::Broadcast(MsgType::PointConsume, 5, 5); },
+// Every way to use a name with another signature than its listeners', against one Callback<int> under
+// PointConsume and one Callback under RoleAction: what the log says and which assert stops the run.
+struct Misuse {
+    const char* what;
+    std::function<void()> call;
+    const char* logged;  // a regular expression
+    const char* assertion;
+};
+
+std::vector<Misuse> Misuses(Listener& b) {
+    return {
+        {"broadcast without the argument", [] { Messenger::Broadcast(MsgType::PointConsume); },
+         "PointConsume broadcast as Callback, whose listeners are Callback<int>",
+         "broadcast with another signature"},
+        {"broadcast of a long to int listeners", [] { Messenger::Broadcast(MsgType::PointConsume, 5L); },
+         "PointConsume broadcast as Callback<long>, whose listeners are Callback<int>",
+         "broadcast with another signature"},
+        {"broadcast of an enum to int listeners",
+         [] { Messenger::Broadcast(MsgType::PointConsume, Prop::Retract); },
+         "PointConsume broadcast as Callback<.*Prop>, whose listeners are Callback<int>",
+         "broadcast with another signature"},
+        {"broadcast of one argument too many", [] { Messenger::Broadcast(MsgType::PointConsume, 5, 5); },
+         "PointConsume broadcast as Callback<int, int>, whose listeners are Callback<int>",
+         "broadcast with another signature"},
+        {"listener with an argument added to one without",
+         [&b] { Messenger::AddListener(MsgType::RoleAction, b.Int()); },
+         "a Callback<int> added to RoleAction, whose listeners are Callback",
+         "listener added with another signature"},
+        {"listener of another argument type added",
+         [] { Messenger::AddListener(MsgType::PointConsume, Callback<Prop>::Bind(+[](Prop) {})); },
+         "a Callback<.*Prop> added to PointConsume, whose listeners are Callback<int>",
+         "listener added with another signature"},
+        {"listener removed with another signature",
+         [&b] { Messenger::RemoveListener(MsgType::PointConsume, b.None()); },
+         "a Callback removed from PointConsume, whose listeners are Callback<int>",
+         "listener removed with another signature"},
     };
-    for (const auto& broadcast : broadcasts) {
-        EXPECT_EQ(ThrownText<Messenger::BroadcastException>(broadcast),
-                  "Broadcasting message \"PointConsume\" but listeners have a different signature than the "
-                  "broadcaster.");
-    }
-    EXPECT_TRUE(journal.empty());
-    Messenger::Broadcast(MsgType::PointConsume, 5);
-    EXPECT_EQ(journal, (Strings{"a:5", "b:5"}));
 }
 
-TEST_F(MessengerTest, AddingAnotherSignatureThrowsAndKeepsTheFirst) {
-    Messenger::AddListener(MsgType::RoleAction, a.None());
-    EXPECT_EQ(
-        ThrownText<Messenger::ListenerException>(
-            [&] { Messenger::AddListener(MsgType::RoleAction, b.Int()); }),
-        "Attempting to add listener with inconsistent signature for event type RoleAction. Current listeners "
-        "have type Callback and listener being added has type Callback<int>");
-    Messenger::Broadcast(MsgType::RoleAction);
-    EXPECT_EQ(journal, (Strings{"a"}));
+using MessengerDeathTest = MessengerTest;
 
-    // One argument of another type is another signature too.
-    Messenger::AddListener(MsgType::ConsumeProp, b.Int());
-    EXPECT_THROW(Messenger::AddListener(MsgType::ConsumeProp, Callback<Prop>::Bind(+[](Prop) {})),
-                 Messenger::ListenerException);
+TEST_F(MessengerDeathTest, SignatureMismatchLogsBothSignaturesAndAsserts) {
+    if (!engine::AssertsOn) GTEST_SKIP() << "asserts are compiled out of this build";
+    Messenger::AddListener(MsgType::PointConsume, a.Int());
+    Messenger::AddListener(MsgType::RoleAction, a.None());
+    for (const Misuse& m : Misuses(b)) {
+        EXPECT_DEATH(m.call(), std::string(m.logged) + ".*\\[assert\\] messenger: " + m.assertion) << m.what;
+    }
+}
+
+TEST_F(MessengerTest, SignatureMismatchWithAssertsCompiledOutChangesNothing) {
+    if (engine::AssertsOn) GTEST_SKIP() << "asserts are on: a mismatch stops the run";
+    Messenger::AddListener(MsgType::PointConsume, a.Int());
+    Messenger::AddListener(MsgType::RoleAction, a.None());
+    engine::LogCapture log;
+    for (const Misuse& m : Misuses(b)) {
+        log.Clear();
+        m.call();
+        EXPECT_TRUE(journal.empty()) << m.what << ": nobody is called";
+        EXPECT_EQ(log.Count("[error] messenger: "), 1) << m.what;
+    }
+    Messenger::Broadcast(MsgType::PointConsume, 5);
+    Messenger::Broadcast(MsgType::RoleAction);
+    EXPECT_EQ(journal, (Strings{"a:5", "a"})) << "the first listeners stay, alone";
 }
 
 TEST_F(MessengerTest, RemovingTheLastListenerForgetsTheName) {
@@ -190,25 +221,12 @@ TEST_F(MessengerTest, RemovingTheLastListenerForgetsTheName) {
     Messenger::RemoveListener(MsgType::GenderChange, a.None());
     Messenger::Broadcast(MsgType::GenderChange);
     EXPECT_TRUE(journal.empty());
-    EXPECT_EQ(
-        ThrownText<Messenger::ListenerException>(
-            [&] { Messenger::RemoveListener(MsgType::GenderChange, a.None()); }),
-        "Attempting to remove listener for type \"GenderChange\" but Messenger doesn't know about this event "
-        "type.");
+    // Removing from a name nobody listens to is no mistake: a listener leaving after Cleanup does it.
+    Messenger::RemoveListener(MsgType::GenderChange, a.None());
     // The forgotten name takes any signature afresh.
     Messenger::AddListener(MsgType::GenderChange, a.Int());
     Messenger::Broadcast(MsgType::GenderChange, 2);
     EXPECT_EQ(journal, (Strings{"a:2"}));
-}
-
-TEST_F(MessengerTest, RemovingWithAnotherSignatureThrowsAndKeepsTheListener) {
-    Messenger::AddListener(MsgType::PointGain, a.Int());
-    EXPECT_EQ(ThrownText<Messenger::ListenerException>(
-                  [&] { Messenger::RemoveListener(MsgType::PointGain, a.None()); }),
-              "Attempting to remove listener with inconsistent signature for event type PointGain. Current "
-              "listeners have type Callback<int> and listener being removed has type Callback");
-    Messenger::Broadcast(MsgType::PointGain, 1);
-    EXPECT_EQ(journal, (Strings{"a:1"}));
 }
 
 TEST_F(MessengerTest, RemovingAHandlerNeverAddedChangesNothing) {
@@ -237,8 +255,12 @@ TEST_F(MessengerTest, AddedTwiceIsCalledTwiceAndRemovedFromTheEnd) {
 
 TEST_F(MessengerTest, EmptyHandlerLeavesNoEntryBehind) {
     Messenger::AddListener(MsgType::InitOP, Callback<int>{});
-    EXPECT_NO_THROW(Messenger::Broadcast(MsgType::InitOP));
-    EXPECT_NO_THROW(Messenger::AddListener(MsgType::InitOP, a.None()));
+    {
+        engine::LogCapture log;
+        Messenger::PrintEventTable();
+        EXPECT_FALSE(log.Contains("InitOP"));
+    }
+    Messenger::AddListener(MsgType::InitOP, a.None());  // and so no signature is fixed for the name
     Messenger::Broadcast(MsgType::InitOP);
     EXPECT_EQ(journal, (Strings{"a"}));
 }
@@ -335,8 +357,8 @@ TEST_F(MessengerTest, CleanupSparesPermanentNames) {
     Messenger::Broadcast(kept);
     Messenger::Broadcast(MsgType::GainSpecialReward);
     EXPECT_EQ(journal, (Strings{"a"}));
-    EXPECT_THROW(Messenger::RemoveListener(MsgType::GainSpecialReward, b.None()),
-                 Messenger::ListenerException);
+    // A listener that leaves after the cleanup finds nobody to remove, and that is fine.
+    Messenger::RemoveListener(MsgType::GainSpecialReward, b.None());
 
     Messenger::RemoveListener(kept, a.None());  // permanent names are never cleaned: leave none behind
 }
