@@ -2,13 +2,13 @@
 // are the same table, and they are what the generator makes from its default seed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "engine/Resources.h"
 #include "tests/tools/ReferenceRules.h"
 #include "tools/solver/Generator.h"
 
@@ -17,13 +17,7 @@ namespace {
 class ShippedLevels : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const char* env = std::getenv("GLASSWORKS_ASSETS");
-#ifdef GLASSWORKS_ASSET_DIR
-        const char* fallback = GLASSWORKS_ASSET_DIR;
-#else
-        const char* fallback = "assets";
-#endif
-        folder_ = std::filesystem::path(env ? env : fallback) / "Data" / "Puzzle";
+        folder_ = engine::Resources::Root() / "Data" / "Puzzle";
         for (int n = 1; n <= levels::LevelTotal; ++n) {
             std::ifstream in(folder_ / (std::to_string(n) + ".json"), std::ios::binary);
             if (!in) continue;
