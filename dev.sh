@@ -67,9 +67,14 @@ fuzz() {
         mkdir -p "build-fuzz/corpus/$t" "build-fuzz/findings/$t" build-fuzz/logs
         local extra=()
         [ "$t" = store ] && extra=(-max_len=16384)
-        ./build-fuzz/fuzz/"fuzz_$t" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
-            -artifact_prefix="build-fuzz/findings/$t/" "${extra[@]}" \
+        # libFuzzer ends a timed run without running destructors, so the target's own scratch folder
+        # would stay behind: each run gets a temporary folder of its own, removed here.
+        local scratch
+        scratch="$(mktemp -d "${TMPDIR:-/tmp}/glassworks-fuzz-$t.XXXXXX")"
+        TMPDIR="$scratch" ./build-fuzz/fuzz/"fuzz_$t" -max_total_time="$seconds" -timeout=25 \
+            -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$t/" "${extra[@]}" \
             "build-fuzz/corpus/$t" "fuzz/corpus/$t" >"build-fuzz/logs/$t.log" 2>&1 || true
+        rm -rf "$scratch"
     }
     mkdir -p build-fuzz/logs
     touch build-fuzz/logs/.started
