@@ -3,6 +3,7 @@
 # then plays the game or runs every test.
 #   ./dev.sh play [game options]   build and run the game
 #   ./dev.sh test                  build and run every test
+#   ./dev.sh fuzz [SECONDS]        build the fuzz targets with clang and run each for SECONDS (60)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -35,6 +36,69 @@ build() {
     cmake --build build -j "$(nproc)"
 }
 
+# The fuzz targets, built by clang with libFuzzer and the address and undefined-behaviour sanitizers in
+# build-fuzz/, each run for the given seconds from its committed corpus (fuzz/corpus/<target>, read
+# only) plus a working corpus of its own (build-fuzz/corpus/<target>). A crash or failed check leaves
+# its input in build-fuzz/findings/<target>/; minimise it and commit it to the corpus, so the replay test
+# keeps it. GLASSWORKS_FUZZ_JOBS targets run at once (default 4).
+fuzz() {
+    local seconds="${1:-60}"
+    [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "fuzz: SECONDS must be a whole number above 0" >&2; exit 2; }
+    local jobs="${GLASSWORKS_FUZZ_JOBS:-4}"
+    PACKAGES+=(clang-14 libclang-rt-14-dev)
+    install_missing
+    local sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    # Warnings stay warnings here: a warning only clang gives must not stop a fuzzing run; the gcc builds
+    # hold that line.
+    [ -f build-fuzz/CMakeCache.txt ] || cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_COMPILER=/usr/bin/clang-14 -DCMAKE_CXX_COMPILER=/usr/bin/clang++-14 "${launcher[@]}" \
+        -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
+        -DGLASSWORKS_FUZZ=ON -DGLASSWORKS_TESTS=OFF -DGLASSWORKS_BENCH=OFF
+    cmake --build build-fuzz --target fuzzers -j "$jobs"
+    # Scratch files of the settings and host targets: memory is far quicker than a disk for millions of
+    # small writes.
+    [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
+    local targets=()
+    for dir in fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
+    run_one() {
+        local t="$1" seconds="$2"
+        mkdir -p "build-fuzz/corpus/$t" "build-fuzz/findings/$t" build-fuzz/logs
+        local extra=()
+        [ "$t" = store ] && extra=(-max_len=16384)
+        # libFuzzer ends a timed run without running destructors, so the target's own scratch folder
+        # would stay behind: each run gets a temporary folder of its own, removed here.
+        local scratch
+        scratch="$(mktemp -d "${TMPDIR:-/tmp}/glassworks-fuzz-$t.XXXXXX")"
+        TMPDIR="$scratch" ./build-fuzz/fuzz/"fuzz_$t" -max_total_time="$seconds" -timeout=25 \
+            -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$t/" "${extra[@]}" \
+            "build-fuzz/corpus/$t" "fuzz/corpus/$t" >"build-fuzz/logs/$t.log" 2>&1 || true
+        rm -rf "$scratch"
+    }
+    mkdir -p build-fuzz/logs
+    touch build-fuzz/logs/.started
+    local running=0
+    for t in "${targets[@]}"; do
+        run_one "$t" "$seconds" &
+        running=$((running + 1))
+        if [ "$running" -ge "$jobs" ]; then wait -n || true; running=$((running - 1)); fi
+    done
+    wait
+    local found=0
+    for t in "${targets[@]}"; do
+        local log="build-fuzz/logs/$t.log" done_line runs findings
+        done_line="$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || true)"
+        [ -n "$done_line" ] || done_line="$(grep -E '^#[0-9]+' "$log" | tail -1 || true)"
+        runs="$(sed -n 's/^stat::number_of_executed_units: //p' "$log" | tail -1)"
+        findings="$(find "build-fuzz/findings/$t" -type f -newer build-fuzz/logs/.started | wc -l)"
+        [ "$findings" -gt 0 ] && found=1
+        printf '%-22s execs %-10s %s  findings %s\n' "$t" "${runs:-?}" \
+            "$(grep -oE 'cov: [0-9]+ ft: [0-9]+' <<<"$done_line" || echo 'cov: ? ft: ?')" "$findings"
+    done
+    [ "$found" -eq 0 ] || { echo "findings in build-fuzz/findings/ (logs in build-fuzz/logs/)" >&2; exit 1; }
+}
+
 cmd="${1:-}"
 shift || true
 case "$cmd" in
@@ -48,8 +112,11 @@ case "$cmd" in
         build
         ctest --test-dir build --output-on-failure -j "$(nproc)"
         ;;
+    fuzz)
+        fuzz "$@"
+        ;;
     *)
-        echo "usage: ./dev.sh play [game options] | ./dev.sh test" >&2
+        echo "usage: ./dev.sh play [game options] | ./dev.sh test | ./dev.sh fuzz [SECONDS]" >&2
         exit 2
         ;;
 esac

@@ -816,16 +816,10 @@ bool Store::EndGroup(bool commit) {
     if (s.db) {
         std::string ignored;
         if (!sqlite3_get_autocommit(s.db)) Exec(s.db, "ROLLBACK", ignored);
-        // Memory is made to match the file again; only if the file cannot be read does it fall back to
-        // what memory held before the group.
-        EntryMap reloaded;
-        if (ReadEntries(s.db, s.file, reloaded).ok) {
-            s.entries = std::move(reloaded);
-            s.snapshot.clear();
-            s.groupLost = false;
-            return false;
-        }
     }
+    // The rollback puts the file back as it was when the group began, and memory goes back with it. Not
+    // reloaded from the file: memory may rightly hold more, a value whose own write failed earlier and
+    // that lives in memory for the rest of the run.
     s.entries = std::move(s.snapshot);
     s.snapshot.clear();
     s.groupLost = false;

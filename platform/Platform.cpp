@@ -374,6 +374,13 @@ void Platform::VideoAdsSkippedCallBack(std::string_view) {
 // ---- screenshots
 
 namespace {
+// Clang 14 copies the function sanitizer's prologue data (an offset from the function to its type)
+// into a coroutine's resume and destroy parts; when those land in sections of their own, as coverage
+// instrumentation puts them, the offset crosses sections and the assembler refuses the file. Nothing
+// calls this through a mistyped pointer, so the check has nothing to guard here.
+#if defined(__clang__)
+__attribute__((no_sanitize("function")))
+#endif
 engine::Routine ScreenshotRoutine(std::function<void()> onStart,
                                   std::function<void(const std::string&)> onFinish) {
     if (onStart) onStart();

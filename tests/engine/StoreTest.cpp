@@ -555,6 +555,21 @@ TEST_F(StoreTest, GroupWithAFailedWriteKeepsNoneOfItsChangesInFileOrMemory) {
     EXPECT_EQ(Store::GetInt("Coins", 0), 11);
 }
 
+// A lost group used to reload memory from the file, dropping a value that an earlier failed write had
+// left in memory only for this run.
+TEST_F(StoreTest, LostGroupKeepsAValueThatOnlyMemoryHeld) {
+    ASSERT_TRUE(Store::Open(file));
+    RefuseKey(file);
+    engine::LogCapture log;
+    Store::SetInt("Refused", 2);
+    {
+        StoreTransaction group;
+        Store::SetInt("Refused", 3);
+        EXPECT_FALSE(group.Commit());
+    }
+    EXPECT_EQ(Store::GetInt("Refused", 0), 2) << log.Text();
+}
+
 // ---- groups
 
 TEST_F(StoreTest, GroupIsWrittenOnlyAtItsOutermostCommit) {
