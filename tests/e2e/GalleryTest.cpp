@@ -11,8 +11,10 @@
 
 namespace {
 
+// Found from the source tree's absolute path: __FILE__ can be relative to the build folder (the
+// compiler cache rewrites it so that worktrees share entries), and the game runs in another folder.
 std::filesystem::path GalleryScript() {
-    return std::filesystem::path(__FILE__).parent_path() / "gallery.txt";
+    return std::filesystem::path(GLASSWORKS_ASSET_DIR).parent_path() / "tests" / "e2e" / "gallery.txt";
 }
 
 std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
