@@ -1,5 +1,6 @@
 // Scene objects and components: the order of the life-cycle calls, activation, deferred destruction,
 // references that go null, finding by name and type, and messages to named objects.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,20 @@ TEST_F(WorldTest, TemplatesInstantiateByPathAndMissingPathsLog) {
     EXPECT_EQ(engine::Templates::Instantiate("FX/Nope"), nullptr);
     EXPECT_EQ(log.Count("FX/Nope"), 1);
     engine::Templates::Clear();
+}
+
+// The world is built before any object here, as in the game. Leaving objects in it to the process's end
+// used to delete them into a slot table already destroyed (the sanitized build reports it; a plain build
+// writes into freed memory silently).
+TEST(WorldExitTest, ObjectsLeftInTheWorldAtExitDoNotUseAFreedSlotTable) {
+    World::Get().Clear();
+    EXPECT_EXIT(
+        {
+            auto* parent = GameObject::Create("LeftAtExit");
+            GameObject::Create("LeftAtExitChild", parent)->AddComponent<Other>();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
