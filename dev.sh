@@ -3,6 +3,7 @@
 # then plays the game or runs every test.
 #   ./dev.sh play [game options]   build and run the game
 #   ./dev.sh test                  build and run every test
+#   ./dev.sh sanitize              the same under AddressSanitizer and UBSan, in build-sanitize/
 #   ./dev.sh fuzz [SECONDS]        build the fuzz targets with clang and run each for SECONDS (60)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -99,6 +100,22 @@ fuzz() {
     [ "$found" -eq 0 ] || { echo "findings in build-fuzz/findings/ (logs in build-fuzz/logs/)" >&2; exit 1; }
 }
 
+# Every test under AddressSanitizer, LeakSanitizer and UBSan; any report fails the test that made it.
+# The options are exported, so the game the end-to-end tests start runs under the same ones.
+sanitize() {
+    local gen=() launcher=()
+    command -v ninja >/dev/null && gen=(-G Ninja)
+    command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    [ -f build-sanitize/CMakeCache.txt ] ||
+        cmake -S . -B build-sanitize "${gen[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug \
+            -DGLASSWORKS_SANITIZE=ON -DGLASSWORKS_BENCH=OFF
+    cmake --build build-sanitize -j "$(nproc)"
+    export ASAN_OPTIONS="detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1:print_stacktrace=1"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export LSAN_OPTIONS="suppressions=$PWD/tools/sanitize/lsan.supp"
+    ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
+}
+
 cmd="${1:-}"
 shift || true
 case "$cmd" in
@@ -115,8 +132,12 @@ case "$cmd" in
     fuzz)
         fuzz "$@"
         ;;
+    sanitize)
+        install_missing
+        sanitize
+        ;;
     *)
-        echo "usage: ./dev.sh play [game options] | ./dev.sh test | ./dev.sh fuzz [SECONDS]" >&2
+        echo "usage: ./dev.sh play [game options] | ./dev.sh test | ./dev.sh sanitize | ./dev.sh fuzz [SECONDS]" >&2
         exit 2
         ;;
 esac

@@ -5,6 +5,7 @@
 // the pages fade in over their sky backdrops while they slide.
 #include "content/HomeViews.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -237,7 +238,7 @@ GameObject* HomeViews::ShopMenu(GameObject* parent) {
     TitleAt(root, "Title", "Shop", UiStyle::HeroSize, UiStyle::White, {0.5f, 1}, {0, -300});
     Tabs(root, {0.5f, 1}, {0, -396}, {"Bottles", "Themes", "Props"});
     RectTransform* grid = RectAt(root, "BottleGrid", {660, 560}, {0.5f, 1}, {0, -730});
-    const std::vector<std::initializer_list<Color>> art = {
+    const std::array<Color, 3> art[] = {
         {WaterBlue, WaterRed, WaterYellow},   {WaterGreen, WaterPurple, WaterBlue},
         {WaterOrange, WaterYellow, WaterRed}, {WaterPurple, WaterBlue, WaterGreen},
         {WaterRed, WaterOrange, WaterPurple}, {WaterYellow, WaterGreen, WaterOrange}};
@@ -246,7 +247,7 @@ GameObject* HomeViews::ShopMenu(GameObject* parent) {
         engine::Image* card = ImageAt(grid, "Tile", "card", i == 0 ? UiStyle::White : UiStyle::Sand,
                                       {196, 264}, {0.5f, 0.5f}, pos);
         card->preserveAspect = false;
-        BottleArt(RT(card), {0, 0}, art[static_cast<std::size_t>(i)]);
+        BottleArt(RT(card), {0, 0}, art[i]);
     }
     return root->gameObject();
 }

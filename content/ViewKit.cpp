@@ -196,7 +196,7 @@ void Tabs(RectTransform* parent, glm::vec2 anchor, glm::vec2 pos, std::initializ
     }
 }
 
-void BottleArt(RectTransform* parent, glm::vec2 pos, std::initializer_list<Color> layers) {
+void BottleArt(RectTransform* parent, glm::vec2 pos, std::span<const Color> layers) {
     RectTransform* bottle = RectAt(parent, "Bottle", {74, 168}, {0.5f, 0.5f}, pos);
     UiStyle::Image(bottle, "Glass", "pill", Alpha(UiStyle::White, 0.55f), {0, 0})
         ->rectTransform()

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -152,8 +153,10 @@ inline constexpr engine::Color WaterRed = engine::Color::FromBytes(0xFF, 0x5A, 0
                                WaterYellow = engine::Color::FromBytes(0xFF, 0xD1, 0x4A),
                                WaterPurple = engine::Color::FromBytes(0xA8, 0x6B, 0xFF),
                                WaterOrange = engine::Color::FromBytes(0xFF, 0x98, 0x3F);
-// A little bottle of coloured layers, bottom first: the tile art.
-void BottleArt(engine::RectTransform* parent, glm::vec2 pos, std::initializer_list<engine::Color> layers);
+// A little bottle of coloured layers, bottom first: the tile art. The colours are read at once, so a
+// temporary array does; a table of them must own its storage (an initializer_list kept in a vector
+// does not: its array dies with the declaration).
+void BottleArt(engine::RectTransform* parent, glm::vec2 pos, std::span<const engine::Color> layers);
 
 // ---- Registration.
 

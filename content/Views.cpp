@@ -5,6 +5,7 @@
 // full screens fade their backdrop, slide up, or bring their bars in from the screen's edges.
 #include "content/Views.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -32,7 +33,7 @@ using namespace ViewKit;
 
 namespace {
 // A tile on a sand card: bottle art, optional price or check.
-void Tile(RectTransform* parent, glm::vec2 pos, glm::vec2 size, std::initializer_list<Color> water,
+void Tile(RectTransform* parent, glm::vec2 pos, glm::vec2 size, std::span<const Color> water,
           const char* price, bool selected) {
     // The selection ring sits behind the tile, so it is drawn first.
     if (selected)
@@ -65,10 +66,10 @@ GameObject* Views::GameDecor(GameObject* parent) {
     auto* mask = page->gameObject()->AddComponent<engine::Image>();
     mask->color = Color::Clear();
     page->gameObject()->AddComponent<engine::RectMask>();
-    const std::vector<std::initializer_list<Color>> art = {{WaterBlue, WaterRed, WaterYellow},
-                                                           {WaterGreen, WaterPurple, WaterBlue},
-                                                           {WaterOrange, WaterYellow, WaterRed},
-                                                           {WaterPurple, WaterBlue, WaterGreen}};
+    const std::array<Color, 3> art[] = {{WaterBlue, WaterRed, WaterYellow},
+                                        {WaterGreen, WaterPurple, WaterBlue},
+                                        {WaterOrange, WaterYellow, WaterRed},
+                                        {WaterPurple, WaterBlue, WaterGreen}};
     for (int i = 0; i < 4; ++i)
         Tile(page, {(i % 2 - 0.5f) * 236.f, (i < 2 ? 1 : -1) * 150.f}, {210, 280}, art[i], nullptr, i == 0);
     RectTransform* themes = Stretched(card, "ThemePage");
@@ -163,8 +164,8 @@ GameObject* Views::ThemeUnlock(GameObject* parent) {
     ramp->TopColor = Color::FromBytes(0xFF, 0xB3, 0x6B);
     ramp->BottomColor = Color::FromBytes(0x8A, 0x5C, 0xFF);
     ramp->raycastTarget = false;
-    BottleArt(inner, {-80, -110}, {WaterBlue, WaterRed, WaterYellow});
-    BottleArt(inner, {80, -110}, {WaterGreen, WaterPurple, WaterOrange});
+    BottleArt(inner, {-80, -110}, std::array{WaterBlue, WaterRed, WaterYellow});
+    BottleArt(inner, {80, -110}, std::array{WaterGreen, WaterPurple, WaterOrange});
     ImageAt(inner, "Sun", "circle", Alpha(UiStyle::White, 0.8f), {110, 110}, {0.5f, 0.5f}, {0, 150});
     TitleAt(group, "ThemeName", "Sunset", UiStyle::TitleSize, UiStyle::White, {0.5f, 0.5f}, {0, -270});
     ButtonAt(group, "GetItGo", "Get it!", "", ButtonKind::Primary, {340, 120}, {0.5f, 0.5f}, {0, -400});

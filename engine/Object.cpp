@@ -20,19 +20,14 @@ void Object::Destroy(Object* object) {
     World::Get().QueueDestroy(object);
 }
 
-std::vector<ObjectTable::Entry>& ObjectTable::Entries() {
-    static std::vector<Entry> entries(1);  // slot 0 is never handed out
-    return entries;
-}
-
-std::vector<std::uint32_t>& ObjectTable::FreeSlots() {
-    static std::vector<std::uint32_t> free;
-    return free;
+ObjectTable& ObjectTable::Instance() {
+    static ObjectTable table;
+    return table;
 }
 
 void ObjectTable::Add(Object* object) {
-    auto& entries = Entries();
-    auto& free = FreeSlots();
+    auto& entries = Instance().entries_;
+    auto& free = Instance().freeSlots_;
     std::uint32_t slot;
     if (!free.empty()) {
         slot = free.back();
@@ -47,12 +42,13 @@ void ObjectTable::Add(Object* object) {
 }
 
 void ObjectTable::Remove(Object* object) {
-    auto& e = Entries()[object->slot_];
+    ObjectTable& table = Instance();
+    auto& e = table.entries_[object->slot_];
     if (e.object != object) return;
     e.object = nullptr;
     ++e.generation;
     if (e.generation == 0) e.generation = 1;
-    FreeSlots().push_back(object->slot_);
+    table.freeSlots_.push_back(object->slot_);
 }
 
 }  // namespace engine

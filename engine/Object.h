@@ -43,7 +43,8 @@ private:
     bool destroyRequested_ = false;
 };
 
-// The slot table behind Ref. Internal to the engine.
+// The slot table behind Ref. Internal to the engine. One for the run; the world builds it before
+// itself, so it outlives whatever objects the world still holds when the process ends.
 class ObjectTable {
 public:
     struct Entry {
@@ -53,13 +54,16 @@ public:
     static void Add(Object* object);
     static void Remove(Object* object);
     static Object* Lookup(std::uint32_t slot, std::uint32_t generation) {
-        auto& e = Entries();
+        const auto& e = Instance().entries_;
         return slot < e.size() && e[slot].generation == generation ? e[slot].object : nullptr;
     }
 
 private:
-    static std::vector<Entry>& Entries();
-    static std::vector<std::uint32_t>& FreeSlots();
+    friend class World;
+    static ObjectTable& Instance();
+
+    std::vector<Entry> entries_ = std::vector<Entry>(1);  // slot 0 is never handed out
+    std::vector<std::uint32_t> freeSlots_;
 };
 
 // A reference that outlives its target safely: Get() and the bool test read null after the target was

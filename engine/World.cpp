@@ -19,6 +19,12 @@ World& World::Get() {
     return world;
 }
 
+World::World() {
+    // Statics die in the reverse order of their construction. The objects still held at exit leave the
+    // slot table as the world's destructor deletes them, so the table is built first to be torn down last.
+    ObjectTable::Instance();
+}
+
 void World::AddObject(std::unique_ptr<GameObject> object) {
     roots_.push_back(object.get());
     objects_.push_back(std::move(object));

@@ -57,7 +57,7 @@ private:
     friend class Object;
     friend class GameObject;
     friend class Component;
-    World() = default;
+    World();
 
     void QueueDestroy(Object* object);
     void AddObject(std::unique_ptr<GameObject> object);

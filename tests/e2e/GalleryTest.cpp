@@ -11,6 +11,8 @@
 
 namespace {
 
+// Found from the source tree's absolute path: __FILE__ can be relative to the build folder (the
+// compiler cache rewrites it so that worktrees share entries), and the game runs in another folder.
 std::filesystem::path GalleryScript() {
     return std::filesystem::path(GLASSWORKS_SOURCE_DIR) / "tests/e2e/gallery.txt";
 }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -74,10 +76,10 @@ bool GameProcess::ReadLine(std::string& line) {
     }
 }
 
-void GameProcess::Kill() {
-    if (pid_ <= 0) return;
+int GameProcess::Kill() {
+    if (pid_ <= 0) return -1;
     kill(pid_, SIGKILL);
-    Wait();
+    return Wait();
 }
 
 int GameProcess::Wait() {
@@ -116,6 +118,7 @@ std::optional<int> GameProcess::WaitFor(std::chrono::milliseconds timeout) {
 std::map<std::string, std::string> StoredPrefs(const std::string& dataDir) {
     std::map<std::string, std::string> prefs;
     const RunResult r = RunGame("--data-dir '" + dataDir + "' --print-prefs");
+    EXPECT_EQ(r.status, 0) << r.out;
     std::size_t start = 0;
     while (start < r.out.size()) {
         std::size_t end = r.out.find('\n', start);

@@ -32,8 +32,9 @@ public:
 
     // The next line of its output (without the newline); false at the end of it.
     bool ReadLine(std::string& line);
-    // SIGKILL now, then reaps it.
-    void Kill();
+    // SIGKILL now, then reaps it. -1 when the kill ended it; its exit status when it had already ended
+    // by itself (a crash or a sanitizer's report shows here, not as a kill).
+    int Kill();
     // Waits for its end; its exit status, or -1 when killed by a signal.
     int Wait();
     // Sends it a signal, leaving it running.
@@ -50,7 +51,7 @@ private:
     std::string buffer_;
 };
 
-// Every stored setting of the data folder, as --print-prefs lists it.
+// Every stored setting of the data folder, as --print-prefs lists it; a failing run fails the test.
 std::map<std::string, std::string> StoredPrefs(const std::string& dataDir);
 // The stored integer under key, or fallback when absent.
 int StoredInt(const std::map<std::string, std::string>& prefs, const std::string& key, int fallback);

@@ -38,7 +38,9 @@ TEST(KillTest, EveryKillLeavesLevelAndCoinsInStepAndTheGameStartsAfterwards) {
         std::string line;
         int read = 0;
         while (read < lines && game.ReadLine(line)) ++read;
-        game.Kill();
+        const int status = game.Kill();
+        // Ending by itself is fine only when the run was over (it then exits 0).
+        EXPECT_TRUE(status == -1 || status == 0) << "the game failed on its own, status " << status;
         ExpectConsistent(dir.Path().string(), kill);
         if (HasFailure()) return;
         const int level = e2e::StoredInt(e2e::StoredPrefs(dir.Path().string()), "Level", 1);

@@ -122,10 +122,12 @@ TEST_F(RoutineTest, DeactivationAndDestructionStopRoutinesForGood) {
         };
         h->StartRoutine(r());
         Frames(10);
+        // Taken while h is alive: after a destroy case, h dangles and only the Ref may be asked.
+        const engine::Ref<Host> alive = h;
         c.stop(h);
         Frames(60);
         EXPECT_EQ(fired, 0);
-        if (engine::Ref<Host>(h) && h->gameObject()) {
+        if (alive) {
             h->gameObject()->SetActive(true);
             Frames(60);
             EXPECT_EQ(fired, 0) << "a stopped routine does not come back on reactivation";

@@ -2,6 +2,7 @@
 // references that go null, finding by name and type, messages to named objects, and the mistakes that
 // assert.
 #include <functional>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,20 @@ TEST_F(WorldDeathTest, LifeCycleMistakesAssert) {
          "component deleted while one of its routines runs"},
     };
     for (const Case& k : cases) EXPECT_DEATH(k.mistake(), std::string("\\[assert\\] ") + k.message) << k.what;
+}
+
+// The world is built before any object here, as in the game. Leaving objects in it to the process's end
+// used to delete them into a slot table already destroyed (the sanitized build reports it; a plain build
+// writes into freed memory silently).
+TEST(WorldExitTest, ObjectsLeftInTheWorldAtExitDoNotUseAFreedSlotTable) {
+    World::Get().Clear();
+    EXPECT_EXIT(
+        {
+            auto* parent = GameObject::Create("LeftAtExit");
+            GameObject::Create("LeftAtExitChild", parent)->AddComponent<Other>();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
