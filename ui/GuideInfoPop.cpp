@@ -352,6 +352,22 @@ void GuideInfoPop::BuildSlideClips() {
 
 // ---- connecting the tutorial's conductor ----
 
+const GuideEvent* GuideInfoPop::LessonSequence(GuideType lesson) const {
+    switch (lesson) {
+        case GuideType::Level1:
+            return &GuideLevel1;
+        case GuideType::Level2:
+            return &GuideLevel2;
+        case GuideType::Retract:
+            return &GuidePropRetractUse;
+        case GuideType::Shuffle:
+            return &GuidePropShuffleUse;
+        case GuideType::None:
+            break;
+    }
+    return nullptr;
+}
+
 void GuideInfoPop::PlayLesson(GuideType lesson) {
     switch (lesson) {
         case GuideType::Level1:
@@ -377,6 +393,11 @@ void GuideInfoPop::ConnectGuide(GuideController& guide) {
     guide.screens.OpenLesson = [](GuideType lesson, std::function<void()> onClose) {
         UIManager* ui = UIManager::RecordedInstance();
         if (!ui) return;
+        // The same lesson already on screen (a tap passed on through it lifted a bottle again) is
+        // not started over.
+        if (auto* open = dynamic_cast<GuideInfoPop*>(ui->GetOpenedView(UIInfo::GuidePop()));
+            open && open->CurrentGuideEvent == open->LessonSequence(lesson))
+            return;
         ui->ShowUIWithEnter(
             UIInfo::GuidePop(),
             [lesson, onClose = std::move(onClose)](BaseView* view, const std::any&) {

@@ -125,6 +125,8 @@ public:
     static void ConnectGuide(GuideController& guide);
     // The lesson's sequence on a pop-up that has just opened.
     void PlayLesson(GuideType lesson);
+    // The sequence a lesson of the table plays (null for none).
+    const GuideEvent* LessonSequence(GuideType lesson) const;
 
 private:
     void Play(const GuideEvent& sequence);
