@@ -41,7 +41,7 @@ namespace {
 
 // ---- the teachers ----
 
-constexpr float TeacherScale = 112;  // canvas units per puppet unit
+constexpr float TeacherScale = 100;  // canvas units per puppet unit
 const Color Skin = Color::FromBytes(0xFF, 0xD6, 0xB8);
 
 Color Hex(unsigned rgb) {
@@ -246,18 +246,18 @@ void AuthorSequences(UI::GuideInfoPop& pop) {
                        {Say("First things first: are you a boy or a girl?")},
                        {{Op::OpenGenderSelect, "", 0}},
                        {Say("Lovely to meet you! Now let's pour some water."), Done}};
-    pop.GuideLevel1 = {{Wait(0.2f)}, {Say("Well done! Now tap the other bottle\\nto pour the water in."), Done}};
+    pop.GuideLevel1 = {{Wait(0.2f)}, {Say("Well done! Now tap the other bottle to pour the water in."), Done}};
     pop.GuideLevel2 = {{Wait(0.3f)},
-                       {Say("Water only pours onto the same colour,\\nor into an empty bottle.")},
-                       {Say("Fill each bottle with one colour. Have a go!"), Done}};
+                       {Say("Water pours only onto\\nits own colour...")},
+                       {Say("...or into an empty bottle.\\nOne colour per bottle!"), Done}};
     pop.GuidePropRetract = {{Wait(0.3f)},
                             {Say("Meet Undo! It takes back your last pour.")},
                             {Say("Made a slip? Tap Undo and try again."), Done}};
-    pop.GuidePropRetractUse = {{Wait(0.3f)}, {Say("Not the pour you wanted?\\nTap Undo to take it back!"), DoneByOther}};
+    pop.GuidePropRetractUse = {{Wait(0.3f)}, {Say("Oops! Not that one?\\nTap Undo to take it back."), DoneByOther}};
     pop.GuidePropShuffle = {{Wait(0.3f)},
                             {Say("Meet Shuffle! It mixes up the water in a bottle.")},
                             {Say("Stuck? Lift a bottle and give it a shuffle."), Done}};
-    pop.GuidePropShuffleUse = {{Wait(0.3f)}, {Say("Now tap Shuffle to mix up\\nthe bottle you lifted!"), DoneByOther}};
+    pop.GuidePropShuffleUse = {{Wait(0.3f)}, {Say("Now tap Shuffle to mix\\nup the lifted bottle!"), DoneByOther}};
     pop.GuideNewRole = {{Wait(0.3f)},
                         {{Op::TypeGrowUpText, "", 0}},
                         {Say("A new school and new friends. Keep it up!"), Done}};
@@ -268,7 +268,7 @@ void AuthorSequences(UI::GuideInfoPop& pop) {
 // ---- the pop-up ----
 
 constexpr float HumanX = 130, TextX = 460;  // anchored x of the figure and the box from the left edge
-constexpr glm::vec2 BoxSize{460, 250};
+constexpr glm::vec2 BoxSize{480, 240};
 
 std::shared_ptr<engine::AnimationClip> MaskClip(const char* name, float from, float to) {
     auto clip = std::make_shared<engine::AnimationClip>(name);
@@ -296,10 +296,11 @@ GameObject* GuideViews::GuidePop(GameObject* parent) {
     maskAnim->AddClip(MaskClip("MaskFadeOut", 0.5f, 0));
     pop->MaskAnim = maskAnim;
 
-    pop->HumanDownYPos = 300;
-    pop->HumanUpYPos = 820;
-    pop->TextDownYPos = 340;
-    pop->TextUpYPos = 860;
+    // Low: between the bottles and the prop buttons; high: over the back of the table.
+    pop->HumanDownYPos = 232;
+    pop->HumanUpYPos = 800;
+    pop->TextDownYPos = 256;
+    pop->TextUpYPos = 830;
 
     RectTransform* human = RectAt(root, "HumanRect", {240, 400}, {0, 0}, {HumanX, pop->HumanDownYPos});
     human->pivot = {0.5f, 0};
@@ -317,7 +318,7 @@ GameObject* GuideViews::GuidePop(GameObject* parent) {
     // The speech bubble's tail towards the teacher.
     ImageAt(box, "Tail", "play", UiStyle::Cream, {56, 56}, {0, 0.5f}, {-18, -40})
         ->gameObject()->transform()->SetLocalEulerAngles({0, 0, 180});
-    engine::Text* speech = LabelAt(box, "Speech", "", 32, UiStyle::Ink, {0.5f, 0.5f}, {0, 6});
+    engine::Text* speech = LabelAt(box, "Speech", "", 30, UiStyle::Ink, {0.5f, 0.5f}, {0, 6});
     speech->wrap = true;
     speech->alignment = engine::TextAnchor::MiddleLeft;
     speech->rectTransform()->sizeDelta = {BoxSize.x - 70, BoxSize.y - 70};
@@ -384,7 +385,7 @@ GuideController* GuideViews::BuildScene(UIManager& ui) {
     guide->GuideLevel1Root = level1->gameObject();
     guide->ClickLeftGo = Pointer(level1, "ClickLeftGo", left);
     guide->ClickRightGo = Pointer(level1, "ClickRightGo", right);
-    RectTransform* transfer = InfoPill(level1, "TransferGo", {420, 76}, {0.5f, 0.5f}, {0, right.y + 170});
+    RectTransform* transfer = InfoPill(level1, "TransferGo", {420, 76}, {0.5f, 0.5f}, {0, right.y + 110});
     TitleAt(transfer, "Text", "Tap a bottle to lift it", 30, UiStyle::White, {0.5f, 0.5f}, {0, 0});
     guide->TransferGo = transfer->gameObject();
     level1->gameObject()->SetActive(false);

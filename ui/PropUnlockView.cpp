@@ -2,8 +2,6 @@
 // grants it.
 #include "ui/PropUnlockView.h"
 
-#include <memory>
-
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
 #include "kit/SoundData.h"
@@ -55,15 +53,20 @@ engine::Routine PropUnlockView::EnterRoutine() {
     Show(PropGo, true);
     if (PropCountText) PropCountText->text = retract ? "x5" : "x2";
     co_await engine::WaitForSeconds{0.8f};
-    // The teacher introduces the prop; once the lesson closes, the prop flies to its button.
-    auto closed = std::make_shared<bool>(false);
+    // The teacher introduces the prop; once the lesson closes, the prop flies to its button. The flag
+    // is a member: a capture that owns something must not ride in the awaited condition (our compiler
+    // destroys such a temporary twice when the routine is killed while it waits).
+    lessonClosed_ = false;
+    const engine::Ref<PropUnlockView> self(this);
     if (UIManager* ui = UIManager::RecordedInstance())
         ui->ShowUIWithEnter(
             UIInfo::GuidePop(),
-            [closed, retract](BaseView* view, const std::any&) {
+            [self, retract](BaseView* view, const std::any&) {
                 auto* pop = dynamic_cast<GuideInfoPop*>(view);
                 if (!pop) return;
-                pop->SetCloseCallBack([closed] { *closed = true; });
+                pop->SetCloseCallBack([self] {
+                    if (self) self->lessonClosed_ = true;
+                });
                 retract ? pop->StartGuideRetract() : pop->StartGuideShuffle();
                 pop->SetUpPosition();
             },
@@ -74,7 +77,7 @@ engine::Routine PropUnlockView::EnterRoutine() {
         Show(GetItGo, true);
         co_return;
     }
-    co_await engine::WaitUntil{[closed] { return *closed; }};
+    co_await engine::WaitUntil{[this] { return lessonClosed_; }};
     co_await engine::WaitForSeconds{0.2f};
     OnGetItBtnClick();
 }
