@@ -24,9 +24,14 @@ install_missing() {
 }
 
 build() {
-    local gen=()
-    command -v ninja >/dev/null && gen=(-G Ninja)
-    [ -f build/CMakeCache.txt ] || cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # Configured every time, so that a build folder made before an option existed takes it too (CMake
+    # rewrites nothing when nothing changed); generator and build type are a new folder's defaults only.
+    local args=(-DGLASSWORKS_WERROR=ON)
+    if [ ! -f build/CMakeCache.txt ]; then
+        command -v ninja >/dev/null && args+=(-G Ninja)
+        args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+    fi
+    cmake -S . -B build "${args[@]}"
     cmake --build build -j "$(nproc)"
 }
 

@@ -4,6 +4,7 @@
 
 #include "content/Content.h"
 #include "content/LoadingScreen.h"
+#include "content/PostEffectShaders.h"
 #include "content/RoleScene.h"
 #include "content/ThemeScene.h"
 #include "content/TuningValues.h"
@@ -31,6 +32,8 @@
 #include "puzzle/PlayController.h"
 #include "puzzle/PlayerOperatorController.h"
 #include "puzzle/Table.h"
+#include "render/CameraController.h"
+#include "render/PostGrey.h"
 #include "ui/UIFXManager.h"
 #include "ui/UIManager.h"
 
@@ -95,6 +98,12 @@ engine::Camera* BuildCamera() {
     camGo->transform()->SetEulerAngles({TuningValues::TableCameraPitch, 0, 0});
     const glm::vec3 lookAt{0, TuningValues::BottleHeight / 2, 0};
     camGo->transform()->SetPosition(lookAt - camGo->transform()->Forward() * 30.f);
+    // The tutorial's darkening mask, off until a lesson highlights something.
+    PostEffectShaders::Register();
+    auto* mask = camGo->AddComponent<PostGrey>();
+    mask->shader = engine::Shader::Find(PostEffectShaders::GreyName);
+    mask->SetEnabled(false);
+    CameraController::Instance()->MaskEffect = mask;
     return camera;
 }
 }  // namespace

@@ -150,8 +150,13 @@ bool Autoplay::StepTable() {
     }
     if (!TableReady()) {
         std::string states;
-        for (Bottle* b : pc->Bottles)
-            states += " " + std::to_string(static_cast<int>(b->State)) + (b->CanOperate ? "" : "!");
+        // Appended piece by piece: " " + std::to_string(...) makes GCC 12 at -O3 report a false
+        // overlapping copy (-Wrestrict) inside the library's operator+.
+        for (Bottle* b : pc->Bottles) {
+            states += ' ';
+            states += std::to_string(static_cast<int>(b->State));
+            if (!b->CanOperate) states += '!';
+        }
         message_ = "waiting for the table of level " + std::to_string(gc->CurrentPlayLevel()) + " to settle" +
                    (pc->BanOperation ? " (operations banned)" : "") + ", bottles" + states;
         return false;

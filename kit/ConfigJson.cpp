@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 std::string Quoted(const nlohmann::json& value) {
     // A list or object is named, not printed: printing walks it recursively, and a file of nested
@@ -68,6 +70,21 @@ const nlohmann::json* ConfigReader::Find(const char* key, Need need) {
         return nullptr;
     }
     return &*it;
+}
+
+const nlohmann::json* ConfigReader::FindList(const char* key, Need need, std::size_t& count) {
+    const nlohmann::json* value = Find(key, need);
+    if (!value) return nullptr;
+    if (!value->is_array()) {
+        WrongType(key, "a list", *value);
+        return nullptr;
+    }
+    count = value->size();
+    return value;
+}
+
+const nlohmann::json& ConfigReader::Element(const nlohmann::json& list, std::size_t index) {
+    return list[index];
 }
 
 bool ConfigReader::Int(const char* key, int& out, Need need, int min, int max) {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/Color.h"
 
@@ -69,13 +69,13 @@ public:
     // any rejected entry out is left unchanged.
     template <class T, class F>
     bool List(const char* key, std::vector<T>& out, F&& read, Need need = Required) {
-        const nlohmann::json* value = Find(key, need);
+        std::size_t count = 0;
+        const nlohmann::json* value = FindList(key, need, count);
         if (!value) return Ok();
-        if (!value->is_array()) return WrongType(key, "a list", *value);
         std::vector<T> items;
-        items.reserve(value->size());
-        for (std::size_t i = 0; i < value->size(); ++i) {
-            ConfigReader entry((*value)[i], ItemPath(Join(path_, key), i));
+        items.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            ConfigReader entry(Element(*value, i), ItemPath(Join(path_, key), i));
             T item{};
             if (entry.Ok()) read(entry, item);
             if (!entry.Ok()) return SetError(entry.Error());
@@ -98,6 +98,10 @@ private:
     static std::string Join(std::string_view path, std::string_view key);
     // The value under key, or null when it is absent or reading has already failed.
     const nlohmann::json* Find(const char* key, Need need);
+    // Find, then a value that is not a list is an error; count is the list's length. The two keep the
+    // templates above free of the JSON library's full header.
+    const nlohmann::json* FindList(const char* key, Need need, std::size_t& count);
+    static const nlohmann::json& Element(const nlohmann::json& list, std::size_t index);
     bool EnumValue(const char* key, int& out, std::span<const ConfigEnumName> names, Need need);
     bool WrongType(const char* key, std::string_view expected, const nlohmann::json& got);
     bool SetError(std::string error);

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // The numbers are the ones the sound file may store; the gaps are part of the numbering.
 enum class SoundType : int {

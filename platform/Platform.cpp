@@ -122,7 +122,10 @@ T Platform::Query(std::string_view method, T fallback) {
 void Platform::CreateBilling() {
     engine::Log::Debug("Platform creteBilling");
     std::string ids;
-    for (std::size_t i = 0; i < ProductCount; ++i) ids += (i ? "#" : "") + std::string(coinSkus[i]);
+    for (std::size_t i = 0; i < ProductCount; ++i) {
+        if (i) ids += '#';
+        ids += coinSkus[i];
+    }
     CallHost("internalCreateBilling", {ids});
 }
 

@@ -1,12 +1,10 @@
 // The tuning record's travel times: distance to a rate, the rate through a curve, the curve into a range.
 #include "puzzle/GlobalRef.h"
 
-#include <cmath>
-
-#include "engine/render/Camera.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "render/CameraController.h"
 
 float GlobalRef::GetTweenMoveDuration(float distance) const {
     return Duration(distance, TweenMoveTime, TweenMoveCurve);
@@ -21,9 +19,7 @@ float GlobalRef::GetRetractMoveDuration(float distance) const {
 }
 
 float GlobalRef::CamPitchSin() {
-    const engine::Camera* cam = engine::Camera::Main();
-    if (!cam) return 0;
-    return std::sin(glm::radians(cam->transform()->EulerAngles().x));
+    return CameraController::Instance()->CamPitchSin();
 }
 
 float GlobalRef::TravelDistance(const glm::vec3& p, const glm::vec3& q, float camPitchSin) const {

@@ -44,8 +44,8 @@ public:
     // camera's pitch (camPitchSin, the sine of its downward tilt) and weighted by TweenMoveZAxisFactor.
     // Height is left out.
     float TravelDistance(const glm::vec3& p, const glm::vec3& q, float camPitchSin) const;
-    // The sine of the main camera's downward pitch (0 without a camera), for TravelDistance. It lives
-    // here until the camera controller owns the table camera.
+    // The sine of the main camera's downward pitch (0 without a camera), for TravelDistance: the
+    // camera controller's, read once.
     static float CamPitchSin();
 
 private:

@@ -25,6 +25,14 @@ bool IsRetract(PropType prop) {
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text) text->text = value;
 }
+
+// "x3". Appended, not "x" + std::to_string(n): GCC 12 at -O3 reports a false overlapping copy
+// (-Wrestrict) inside the library's operator+ for a literal followed by a temporary string.
+std::string CountLabel(int amount) {
+    std::string label = "x";
+    label += std::to_string(amount);
+    return label;
+}
 }  // namespace
 
 int GamePropsPop::Price() const {
@@ -50,8 +58,8 @@ void GamePropsPop::OnEnter(std::any parm, Callback enterFinish, bool callAfterAn
         engine::Log::Warning("GamePropsPop: parameter is not a prop, keeping the last prop");
     }
     if (IsRetractToggle) IsRetractToggle->SetIsOn(IsRetract(CurrentShowProp));
-    SetText(BuyCountText, "x" + std::to_string(BuyAmount()));
-    SetText(VideoCountText, "x" + std::to_string(VideoAmount()));
+    SetText(BuyCountText, CountLabel(BuyAmount()));
+    SetText(VideoCountText, CountLabel(VideoAmount()));
     SetText(BuyMoneyText, std::to_string(Price()));
     SetText(BuyMoneyDisableText, std::to_string(Price()));
     CheckBuyPropBtn();

@@ -9,15 +9,14 @@
 #include "engine/Log.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "kit/Messenger.h"
 #include "kit/MsgType.h"
-#include "meta/ThemeController.h"
 #include "progress/Game.h"
 #include "progress/GamePoint.h"
 #include "progress/LevelController.h"
+#include "render/CameraController.h"
 #include "ui/BannerBGAdapt.h"
 #include "ui/PanelMenuBase.h"
 #include "ui/ShopMenu.h"
@@ -219,7 +218,8 @@ void HomePanel::OnEnter(std::any parm, Callback enterFinish, bool callAfterAnim)
     SetCurrentGiftProgress();
     SetItemSize(centerScale);
     CheckBuyBottleAlert();
-    DisableGameCam();
+    // Nothing of the table shows through the home screen's pages: drawing it would be wasted.
+    CameraController::Instance()->DisableGameCam();
 }
 
 void HomePanel::OnExit(Callback exitFinish, bool withAnim) {
@@ -233,7 +233,7 @@ void HomePanel::OnExit(Callback exitFinish, bool withAnim) {
     nextShowView = nullptr;
     isStartDrag = isMouseClick = false;
     BaseView::OnExit(std::move(exitFinish), withAnim);
-    EnableGameCam();
+    CameraController::Instance()->EnableGameCam();
 }
 
 // ---- Gift progress and tab art.
@@ -588,31 +588,6 @@ void HomePanel::OnApplicationFocus(bool hasFocus) {
         isStartDrag = false;
         OnEndDrag(Mouse2UIPos(engine::Input::PointerPosition()));
     }
-}
-
-// ---- The game cameras.
-
-void HomePanel::DisableGameCam() {
-    // Nothing of the table shows through the home screen's pages: drawing it would be wasted.
-    std::vector<engine::Camera*> cams;
-    for (engine::Camera* c : engine::Camera::All())
-        if (c && c->isMain) cams.push_back(c);
-    if (ThemeController* themes = ThemeController::RecordedInstance()) {
-        cams.push_back(themes->ThemeCam);
-        cams.push_back(themes->ThemeUICam);
-    }
-    for (engine::Camera* c : cams) {
-        if (!c || !c->Enabled()) continue;
-        c->SetEnabled(false);
-        disabledCams_.emplace_back(c);
-    }
-}
-
-void HomePanel::EnableGameCam() {
-    // Only what this screen switched off comes back on.
-    for (auto& cam : disabledCams_)
-        if (engine::Camera* c = cam.Get()) c->SetEnabled(true);
-    disabledCams_.clear();
 }
 
 }  // namespace UI

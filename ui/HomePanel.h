@@ -21,10 +21,6 @@
 #include "kit/ToggleActive.h"
 #include "ui/BaseView.h"
 
-namespace engine {
-class Camera;
-}
-
 namespace UI {
 
 class PanelMenuBase;
@@ -167,8 +163,6 @@ private:
     void OnEndDrag(glm::vec2 position);
     void BlockSlidesFor(float seconds);
     void StepRewinds(float dt);
-    void DisableGameCam();
-    void EnableGameCam();
 
     std::unique_ptr<OrvaneKit::TweenVector3> itemSizeTween;
     struct Rewind {
@@ -176,7 +170,6 @@ private:
         float time;  // seconds into the clip
     };
     std::vector<Rewind> rewinds_;  // tab clips playing backwards
-    std::vector<engine::Ref<engine::Camera>> disabledCams_;
     int slideSerial_ = 0;  // only the latest slide's end clears isPanelAnim
 };
 

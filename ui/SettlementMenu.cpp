@@ -152,7 +152,12 @@ void SettlementMenu::Update() {
 }
 
 void SettlementMenu::SetPointText(int value) {
-    if (GainPointText) GainPointText->text = "+" + std::to_string(value);
+    if (!GainPointText) return;
+    // Appended, not "+" + std::to_string(value): GCC 12 at -O3 reports a false overlapping copy
+    // (-Wrestrict) inside the library's operator+ for a literal followed by a temporary string.
+    std::string label = "+";
+    label += std::to_string(value);
+    GainPointText->text = std::move(label);
 }
 
 OrvaneKit::TweenFloat& SettlementMenu::ProgressTween() {

@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/render/CommandList.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -122,6 +123,18 @@ void Camera::SetOwner(RenderComponent* owner) {
 
 RenderComponent* Camera::Owner() const {
     return owner_.Get();
+}
+
+void Camera::AddCommandList(std::shared_ptr<CommandList> list) {
+    if (list) commandLists_.push_back(std::move(list));
+}
+
+void Camera::RemoveCommandList(const std::shared_ptr<CommandList>& list) {
+    commandLists_.erase(std::remove(commandLists_.begin(), commandLists_.end(), list), commandLists_.end());
+}
+
+void Camera::RemoveAllCommandLists() {
+    commandLists_.clear();
 }
 
 void Camera::CopyFrom(const Camera& o) {

@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class CommandList;
 class Material;
 class RenderComponent;
 class RenderTexture;
@@ -72,7 +73,15 @@ public:
     Ray ViewportPointToRay(const glm::vec2& viewport) const;
     Ray ScreenPointToRay(const glm::vec2& screen) const;
 
-    // Takes every setting of other, and its world position and rotation (not the enabled state).
+    // Lists drawn after this camera's image effects, over their result, in the order added. Adding a
+    // list twice draws it twice; removing one that is not there does nothing.
+    void AddCommandList(std::shared_ptr<CommandList> list);
+    void RemoveCommandList(const std::shared_ptr<CommandList>& list);
+    void RemoveAllCommandLists();
+    const std::vector<std::shared_ptr<CommandList>>& CommandLists() const { return commandLists_; }
+
+    // Takes every setting of other (not its command lists), and its world position and rotation (not the
+    // enabled state).
     void CopyFrom(const Camera& other);
     // Draws this camera now, even if it is disabled (a grab camera).
     void Render();
@@ -87,6 +96,7 @@ private:
 
     Ref<RenderComponent> owner_;
     bool owned_ = false;
+    std::vector<std::shared_ptr<CommandList>> commandLists_;
 };
 
 }  // namespace engine

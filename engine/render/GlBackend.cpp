@@ -528,6 +528,31 @@ void GlBackend::Draw(const DrawCall& call) {
                    reinterpret_cast<void*>(static_cast<std::size_t>(sub.start) * sizeof(std::uint32_t)));
 }
 
+void GlBackend::CopyPixels(RenderTexture* source, const glm::ivec4& sourceRect, RenderTexture* dest,
+                           const glm::ivec4& destRect, CopyBuffers what) {
+    EnsureScreen();
+    const GLuint from = source ? UploadTexture(*source).fbo : screenFbo_;
+    const GLuint to = dest ? UploadTexture(*dest).fbo : screenFbo_;
+    const bool sameSize = sourceRect.z == destRect.z && sourceRect.w == destRect.w;
+    GLbitfield bits = what == CopyBuffers::DepthStencil ? 0 : GL_COLOR_BUFFER_BIT;
+    // Depth can only be copied one to one, between targets that have it.
+    if (what != CopyBuffers::Color && sameSize && (!source || source->DepthBits() > 0) &&
+        (!dest || dest->DepthBits() > 0))
+        bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    if (!bits) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    // A blit obeys the scissor and the write masks a draw left behind.
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glBlitFramebuffer(sourceRect.x, sourceRect.y, sourceRect.x + sourceRect.z, sourceRect.y + sourceRect.w,
+                      destRect.x, destRect.y, destRect.x + destRect.z, destRect.y + destRect.w, bits,
+                      sameSize ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+}
+
 bool GlBackend::ReadPixels(RenderTexture* target, const glm::ivec4& rect, std::vector<std::uint8_t>& out) {
     GLuint fbo = screenFbo_;
     if (target) fbo = UploadTexture(*target).fbo;

@@ -30,12 +30,13 @@ public:
     void Clear(bool color, bool depth, const Color& c) override;
     void SetCamera(const CameraState& state) override { camera_ = state; }
     void Draw(const DrawCall& call) override;
+    void CopyPixels(RenderTexture* source, const glm::ivec4& sourceRect, RenderTexture* dest,
+                    const glm::ivec4& destRect, CopyBuffers what) override;
     bool ReadPixels(RenderTexture* target, const glm::ivec4& rect, std::vector<std::uint8_t>& out) override;
     void ReleaseMesh(const Mesh& mesh) override;
     void ReleaseTexture(const Texture& texture) override;
 
-    // Builds shader's current variant now (draws do it on first use); false when it does not compile.
-    bool Prepare(Shader& shader);
+    bool Prepare(Shader& shader) override;
 
 private:
     struct GlMesh {

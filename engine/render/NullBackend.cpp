@@ -16,6 +16,14 @@ NullBackend::NullBackend(glm::ivec2 screen) : screen_(screen) {
 void NullBackend::BeginFrame() {
     draws_.clear();
     clears_ = 0;
+    copies_ = 0;
+}
+
+void NullBackend::CopyPixels(RenderTexture* source, const glm::ivec4&, RenderTexture* dest, const glm::ivec4&,
+                             CopyBuffers) {
+    if (source) Track(*source, liveTextures_, nullptr);
+    if (dest) Track(*dest, liveTextures_, nullptr);
+    ++copies_;
 }
 
 void NullBackend::SetTarget(RenderTexture* target, const glm::ivec4&) {

@@ -36,6 +36,8 @@ public:
     void Clear(bool color, bool depth, const Color& c) override;
     void SetCamera(const CameraState& state) override { camera_ = state.camera; }
     void Draw(const DrawCall& call) override;
+    void CopyPixels(RenderTexture* source, const glm::ivec4& sourceRect, RenderTexture* dest,
+                    const glm::ivec4& destRect, CopyBuffers what) override;
     bool ReadPixels(RenderTexture* target, const glm::ivec4& rect, std::vector<std::uint8_t>& out) override;
     void ReleaseMesh(const Mesh& mesh) override;
     void ReleaseTexture(const Texture& texture) override;
@@ -43,6 +45,8 @@ public:
     // This frame's draws in the order they were made; the list is reused from frame to frame.
     const std::vector<Record>& Draws() const { return draws_; }
     int ClearCount() const { return clears_; }
+    // Pixel copies asked for this frame (image effects' plain copies and their final write).
+    int CopyCount() const { return copies_; }
     // Meshes and textures it would hold on the graphics card now.
     int LiveMeshes() const { return liveMeshes_; }
     int LiveTextures() const { return liveTextures_; }
@@ -57,6 +61,7 @@ private:
     const Camera* camera_ = nullptr;
     const RenderTexture* target_ = nullptr;
     int clears_ = 0;
+    int copies_ = 0;
     int liveMeshes_ = 0, liveTextures_ = 0, meshUploads_ = 0;
     std::vector<std::uint32_t> versions_;  // by slot index: the version last "uploaded"
     std::vector<std::uint32_t> freeSlots_;

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Color.h"
+#include "engine/render/Shader.h"
 
 namespace engine {
 
@@ -16,7 +17,8 @@ class Material;
 class Mesh;
 class RenderComponent;
 class RenderTexture;
-class Shader;
+
+enum class CopyBuffers { Color, ColorDepthStencil, DepthStencil };
 
 // The per-camera values every draw of that camera shares.
 struct CameraState {
@@ -51,6 +53,14 @@ public:
     virtual void Clear(bool color, bool depth, const Color& c) = 0;
     virtual void SetCamera(const CameraState& state) = 0;
     virtual void Draw(const DrawCall& call) = 0;
+    // Copies what of sourceRect of source into destRect of dest (either null: the screen). Colour scales
+    // with bilinear filtering when the sizes differ; depth and stencil are copied only where both have
+    // them and the sizes match. Leaves the target unset: call SetTarget before drawing again.
+    virtual void CopyPixels(RenderTexture* source, const glm::ivec4& sourceRect, RenderTexture* dest,
+                            const glm::ivec4& destRect, CopyBuffers what = CopyBuffers::Color) = 0;
+    // Builds shader's current variant now if the backend compiles shaders (draws do it on first use);
+    // false when it does not build. True where nothing is compiled.
+    virtual bool Prepare(Shader& shader) { return shader.IsSupported(); }
 
     // Pixels of rect of target (null: the last frame on screen), rows bottom first, RGBA. False (with
     // a log line) when it cannot read.

@@ -15,11 +15,14 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include "engine/Assert.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CommandList.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/NullBackend.h"
@@ -78,6 +81,22 @@ std::vector<OwnedDraw>& OwnedDraws() {
         return v;
     }();
     return draws;
+}
+
+// The enabled image effects of the camera being drawn, in the order they were added.
+std::vector<ImageEffect*>& Effects() {
+    static std::vector<ImageEffect*> effects = [] {
+        std::vector<ImageEffect*> v;
+        v.reserve(8);
+        return v;
+    }();
+    return effects;
+}
+
+// Set while effects run: a camera drawn from an effect's step would refill the list they run from.
+bool& InEffectStep() {
+    static bool in = false;
+    return in;
 }
 
 std::vector<std::string>& SortingLayers() {
@@ -145,6 +164,7 @@ glm::ivec2 Renderer::ScreenSize() {
 void Renderer::RenderFrame() {
     RenderBackend& backend = Backend();
     stats_ = {};
+    RenderTexture::TrimTemporaries();
     backend.BeginFrame();
     auto& order = CameraOrder();
     order.clear();
@@ -163,15 +183,20 @@ void Renderer::RenderCamera(Camera& camera) {
 }
 
 void Renderer::DrawCamera(Camera& camera) {
+    GW_ASSERT(!InEffectStep(), "a camera drawn from an image effect's step");
     RenderBackend& backend = Backend();
     RenderTexture* target = camera.targetTexture.get();
     glm::ivec2 size = target ? glm::ivec2(target->Width(), target->Height()) : backend.ScreenSize();
     glm::ivec4 viewport(static_cast<int>(camera.rect.x * size.x + 0.5f),
                         static_cast<int>(camera.rect.y * size.y + 0.5f), camera.PixelWidth(),
                         camera.PixelHeight());
-    backend.SetTarget(target, viewport);
-    if (camera.clearFlags != CameraClearFlags::Nothing)
-        backend.Clear(camera.clearFlags == CameraClearFlags::SolidColor, true, camera.backgroundColor);
+
+    auto& effects = Effects();
+    effects.clear();
+    for (const auto& c : camera.gameObject()->Components())
+        if (auto* e = dynamic_cast<ImageEffect*>(c.get());
+            e && !e->IsDestroyRequested() && e->IsActiveAndEnabled())
+            effects.push_back(e);
 
     CameraState state;
     state.camera = &camera;
@@ -179,6 +204,89 @@ void Renderer::DrawCamera(Camera& camera) {
     state.projection = camera.ProjectionMatrix();
     state.position = camera.transform()->Position();
     state.time = Time::GameTime();
+
+    if (effects.empty()) {
+        backend.SetTarget(target, viewport);
+        if (camera.clearFlags != CameraClearFlags::Nothing)
+            backend.Clear(camera.clearFlags == CameraClearFlags::SolidColor, true, camera.backgroundColor);
+        DrawScene(camera, state);
+    } else {
+        // The camera draws into an image of its own that the effects then work on.
+        std::shared_ptr<RenderTexture> image = RenderTexture::GetTemporary(viewport.z, viewport.w, 24);
+        const glm::ivec4 whole(0, 0, viewport.z, viewport.w);
+        // A camera that does not clear draws over what the cameras before it left, so its image starts
+        // as that.
+        if (camera.clearFlags != CameraClearFlags::SolidColor)
+            backend.CopyPixels(target, viewport, image.get(), whole,
+                               camera.clearFlags == CameraClearFlags::Nothing ? CopyBuffers::ColorDepthStencil
+                                                                              : CopyBuffers::Color);
+        backend.SetTarget(image.get(), whole);
+        if (camera.clearFlags != CameraClearFlags::Nothing)
+            backend.Clear(camera.clearFlags == CameraClearFlags::SolidColor, true, camera.backgroundColor);
+        DrawScene(camera, state);
+        RunImageEffects(*image, target, viewport);
+        // The late draws test against the scene's depth, as they would without the effects.
+        if (!camera.CommandLists().empty())
+            backend.CopyPixels(image.get(), whole, target, viewport, CopyBuffers::DepthStencil);
+        RenderTexture::ReleaseTemporary(std::move(image));
+    }
+    DrawCommandLists(camera, state, viewport);
+    ++stats_.cameras;
+}
+
+void Renderer::RunImageEffects(RenderTexture& image, RenderTexture* target, const glm::ivec4& viewport) {
+    InEffectStep() = true;
+    auto& effects = Effects();
+    const glm::ivec4 whole(0, 0, viewport.z, viewport.w);
+    // The last effect writes the camera's target itself when that is a texture the camera fills;
+    // otherwise (the screen, or a part of a texture) it writes one more image that is copied there.
+    const bool writeTargetDirectly =
+        target && viewport == glm::ivec4(0, 0, target->Width(), target->Height());
+    RenderTexture* source = &image;
+    std::shared_ptr<RenderTexture> sourceTemp;  // null while source is the camera's image
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        const bool last = i + 1 == effects.size();
+        if (last && writeTargetDirectly) {
+            effects[i]->OnRenderImage(*source, *target);
+            source = nullptr;
+        } else {
+            std::shared_ptr<RenderTexture> next = RenderTexture::GetTemporary(viewport.z, viewport.w);
+            effects[i]->OnRenderImage(*source, *next);
+            RenderTexture::ReleaseTemporary(std::move(sourceTemp));
+            sourceTemp = std::move(next);
+            source = sourceTemp.get();
+        }
+    }
+    if (source) Backend().CopyPixels(source, whole, target, viewport);
+    RenderTexture::ReleaseTemporary(std::move(sourceTemp));
+    InEffectStep() = false;
+}
+
+void Renderer::DrawCommandLists(Camera& camera, const CameraState& state, const glm::ivec4& viewport) {
+    const auto& lists = camera.CommandLists();
+    if (lists.empty()) return;
+    RenderBackend& backend = Backend();
+    backend.SetTarget(camera.targetTexture.get(), viewport);
+    backend.SetCamera(state);
+    for (const auto& list : lists) {
+        for (const CommandList::Item& item : list->Items()) {
+            RenderComponent* r = item.renderer.Get();
+            if (!r || r->IsDestroyRequested()) continue;
+            DrawCall call;
+            call.renderer = r;
+            call.mesh = r->PrepareForCamera(camera, call.model);
+            if (!call.mesh || call.mesh->SubMeshes().empty()) continue;
+            call.material = item.material ? item.material.get() : r->SharedMaterial().get();
+            if (!call.material) call.material = &ErrorMaterial();
+            backend.Draw(call);
+            ++stats_.drawCalls;
+            stats_.triangles += call.mesh->SubMeshes()[0].count / 3;
+        }
+    }
+}
+
+void Renderer::DrawScene(Camera& camera, const CameraState& state) {
+    RenderBackend& backend = Backend();
     backend.SetCamera(state);
     const glm::vec3 forward = camera.transform()->Forward();
 
@@ -242,7 +350,6 @@ void Renderer::DrawCamera(Camera& camera) {
         ++stats_.drawCalls;
         stats_.triangles += item.mesh->SubMeshes()[static_cast<std::size_t>(item.subMesh)].count / 3;
     }
-    ++stats_.cameras;
 }
 
 bool Renderer::CapturePng(const std::string& path, RenderTexture* source) {

@@ -15,6 +15,8 @@
 namespace engine {
 
 class Camera;
+struct CameraState;
+class ImageEffect;
 class RenderBackend;
 class RenderTexture;
 class Texture2D;
@@ -23,6 +25,7 @@ struct RenderStats {
     int drawCalls = 0;  // of the last frame
     long triangles = 0;
     int cameras = 0;
+    int blits = 0;  // full-screen copies and draws of image effects (Graphics::Blit)
 };
 
 class Renderer {
@@ -37,6 +40,8 @@ public:
     // One camera now, outside the frame's order (a grab into a texture).
     static void RenderCamera(Camera& camera);
     static const RenderStats& Stats() { return stats_; }
+    // Graphics::Blit counts itself here.
+    static void CountBlit() { ++stats_.blits; }
 
     // Real pixels of the screen.
     static glm::ivec2 ScreenSize();
@@ -57,6 +62,9 @@ public:
 
 private:
     static void DrawCamera(Camera& camera);
+    static void DrawScene(Camera& camera, const CameraState& state);
+    static void RunImageEffects(RenderTexture& image, RenderTexture* target, const glm::ivec4& viewport);
+    static void DrawCommandLists(Camera& camera, const CameraState& state, const glm::ivec4& viewport);
     static inline RenderStats stats_;
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Assert.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -65,5 +66,76 @@ const std::shared_ptr<Texture2D>& Texture2D::White() {
 
 RenderTexture::RenderTexture(int width, int height, int depthBits)
     : Texture(width, height), depthBits_(depthBits < 0 ? 0 : depthBits) {}
+
+namespace {
+// A free temporary no one has taken for this many frames goes: long enough to survive a pop-up that
+// blurs for a moment, short enough that a resize does not keep the old sizes for the run.
+constexpr long kTemporaryKeepFrames = 120;
+
+struct Temporary {
+    std::shared_ptr<RenderTexture> texture;
+    bool inUse = false;
+    long lastUsed = 0;
+};
+
+struct TemporaryPool {
+    std::vector<Temporary> entries;
+    long frame = 0;
+    int created = 0;
+    TemporaryPool() { entries.reserve(16); }
+};
+
+// Lives for the run: textures freed during static destruction would ask a backend that is gone.
+TemporaryPool& Pool() {
+    static TemporaryPool* pool = new TemporaryPool();
+    return *pool;
+}
+}  // namespace
+
+std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depthBits) {
+    auto& pool = Pool();
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    depthBits = depthBits > 0 ? 24 : 0;
+    for (auto& t : pool.entries)
+        if (!t.inUse && t.texture->Width() == width && t.texture->Height() == height &&
+            t.texture->DepthBits() == depthBits) {
+            t.inUse = true;
+            t.lastUsed = pool.frame;
+            return t.texture;
+        }
+    auto texture = std::make_shared<RenderTexture>(width, height, depthBits);
+    texture->SetName("Temporary " + std::to_string(width) + "x" + std::to_string(height));
+    pool.entries.push_back({texture, true, pool.frame});
+    ++pool.created;
+    return texture;
+}
+
+void RenderTexture::ReleaseTemporary(std::shared_ptr<RenderTexture> texture) {
+    if (!texture) return;
+    for (auto& t : Pool().entries)
+        if (t.texture == texture) {
+            GW_ASSERT(t.inUse, "temporary render texture released twice");
+            t.inUse = false;
+            return;
+        }
+    GW_ASSERT(false, "render texture released that is not a temporary");
+}
+
+void RenderTexture::TrimTemporaries() {
+    auto& pool = Pool();
+    ++pool.frame;
+    std::erase_if(pool.entries, [&](const Temporary& t) {
+        return !t.inUse && pool.frame - t.lastUsed > kTemporaryKeepFrames;
+    });
+}
+
+int RenderTexture::TemporaryCount() {
+    return static_cast<int>(Pool().entries.size());
+}
+
+int RenderTexture::TemporariesCreated() {
+    return Pool().created;
+}
 
 }  // namespace engine

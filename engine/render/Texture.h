@@ -60,12 +60,25 @@ private:
     std::vector<std::uint8_t> pixels_;
 };
 
-class RenderTexture final : public Texture {
+// Shared from itself so that a material can hold the one it is handed by reference (Graphics::Blit).
+class RenderTexture final : public Texture, public std::enable_shared_from_this<RenderTexture> {
 public:
     // depthBits 0: colour only; otherwise a depth buffer with 8 bits of stencil.
     RenderTexture(int width, int height, int depthBits = 24);
     int DepthBits() const { return depthBits_; }
     bool IsRenderTexture() const override { return true; }
+
+    // A target for one frame's work (an image effect's steps), from a pool: a free one of that size and
+    // depth is handed out again, so a steady frame creates none. Give it back with ReleaseTemporary.
+    static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBits = 0);
+    // Null is ignored; a texture that is not a temporary in use asserts (released twice, or never taken).
+    static void ReleaseTemporary(std::shared_ptr<RenderTexture> texture);
+    // Frees the temporaries nobody took for a while (the screen changed size); the renderer calls it
+    // once a frame.
+    static void TrimTemporaries();
+    // Temporaries the pool holds, in use or free; and how many it ever created (tests, benchmarks).
+    static int TemporaryCount();
+    static int TemporariesCreated();
 
 private:
     int depthBits_;

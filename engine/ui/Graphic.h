@@ -47,13 +47,11 @@ public:
     template <class T>
     void Add(const T& value) {
         static_assert(std::is_trivially_copyable_v<T>);
-        const auto* p = reinterpret_cast<const std::byte*>(&value);
-        bytes_.insert(bytes_.end(), p, p + sizeof(T));
+        Append(&value, sizeof(T));
     }
     void Add(std::string_view text) {
         Add(text.size());
-        const auto* p = reinterpret_cast<const std::byte*>(text.data());
-        bytes_.insert(bytes_.end(), p, p + text.size());
+        Append(text.data(), text.size());
     }
     void Clear() { bytes_.clear(); }
     bool operator==(const GeometryKey& o) const {
@@ -63,6 +61,15 @@ public:
     void swap(GeometryKey& o) noexcept { bytes_.swap(o.bytes_); }
 
 private:
+    // Grown and copied into, not vector::insert of a byte range: after Clear, GCC 12 at -O3 reports
+    // false out-of-bounds writes (-Warray-bounds, -Wstringop-overflow) inside the library's insert.
+    void Append(const void* data, std::size_t size) {
+        if (size == 0) return;
+        const std::size_t at = bytes_.size();
+        bytes_.resize(at + size);
+        std::memcpy(bytes_.data() + at, data, size);
+    }
+
     std::vector<std::byte> bytes_;
 };
 

@@ -1,6 +1,7 @@
 // Shipped data by path: the lookup order, paths that would leave the asset folder, and the one log
 // line that bad data gets.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 #include "engine/Random.h"

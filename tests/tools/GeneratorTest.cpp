@@ -2,6 +2,7 @@
 // plan of all 300 levels keeps its ramp within the game's limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "tests/tools/ReferenceRules.h"
@@ -99,6 +100,41 @@ TEST(LevelGenerator, LevelFiveHasOnlyBottlesWithRunsToShuffle) {
         ++mixed;
     }
     EXPECT_GE(mixed, 3);
+}
+
+// Ordinary levels aim ever higher to the last one; a breather aims below both neighbours and a peak
+// above them, and from twelve colours on the climb is gentle.
+TEST(LevelGenerator, TargetsClimbToTheLastLevelWithBreathersAndPeaks) {
+    int firstTwelve = 0;
+    for (int n = levels::LastLessonLevel + 1; n <= levels::LevelTotal; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_GT(levels::TargetCurve(n), levels::TargetCurve(n - 1));
+        levels::LevelPlan plan = levels::PlanFor(n);
+        if (plan.colors == 12 && firstTwelve == 0) firstTwelve = n;
+        if (n == levels::LevelTotal || (!plan.breather && !plan.peak)) continue;
+        double before = levels::PlanFor(n - 1).target, after = levels::PlanFor(n + 1).target;
+        if (plan.breather) {
+            EXPECT_LT(plan.target, 0.85 * std::min(before, after));
+        } else {
+            EXPECT_GT(plan.target, 1.05 * std::max(before, after));
+        }
+    }
+    ASSERT_GT(firstTwelve, 0);
+    double lateSlope = (levels::TargetCurve(levels::LevelTotal) - levels::TargetCurve(firstTwelve)) /
+                       (levels::LevelTotal - firstTwelve);
+    EXPECT_GT(lateSlope, 0.05);
+    EXPECT_LT(lateSlope, 0.3);
+}
+
+// The levels after the lessons are the deals nearest their targets.
+TEST(LevelGenerator, LevelsAfterTheLessonsLandNearTheirTargets) {
+    for (const auto& l : DefaultLevels()) {
+        if (l.number <= levels::LastLessonLevel) continue;
+        SCOPED_TRACE(l.number);
+        EXPECT_TRUE(l.difficulty.measured);
+        EXPECT_NEAR(l.difficulty.score, l.plan.target, 0.1 * l.plan.target + 0.5);
+        EXPECT_EQ(static_cast<int>(l.file.answer.size()), l.difficulty.shortest);
+    }
 }
 
 TEST(LevelGenerator, PlanRampsWithinTheGamesLimits) {

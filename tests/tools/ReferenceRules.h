@@ -3,6 +3,7 @@
 // solver it checks.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -106,6 +107,37 @@ inline std::optional<bool> Solvable(const Board& start, bool wholeRunsOnly = fal
             }
     }
     return false;
+}
+
+// Pours in a shortest answer by breadth-first search over every legal pour, or -1 when there is none;
+// empty when more than cap boards were seen. Boards are compared with their bottles sorted, since
+// which bottle holds what never changes how many pours remain; that keeps the search small enough
+// for real levels.
+inline std::optional<int> ShortestPours(const Board& start, std::size_t cap = 2000000) {
+    auto sorted = [](Board b) {
+        std::sort(b.begin(), b.end());
+        return b;
+    };
+    std::set<Board> seen{sorted(start)};
+    std::vector<Board> layer{start};
+    for (int depth = 0; !layer.empty(); ++depth) {
+        std::vector<Board> next;
+        for (const Board& b : layer) {
+            if (Solved(b)) return depth;
+            for (int from = 0; from < static_cast<int>(b.size()); ++from)
+                for (int to = 0; to < static_cast<int>(b.size()); ++to) {
+                    int amount = Amount(b, from, to);
+                    if (amount == 0) continue;
+                    Board after = b;
+                    Apply(after, from, to, amount);
+                    if (!seen.insert(sorted(after)).second) continue;
+                    if (seen.size() > cap) return std::nullopt;
+                    next.push_back(std::move(after));
+                }
+        }
+        layer = std::move(next);
+    }
+    return -1;
 }
 
 inline levels::Table ToTable(const Board& board) {

@@ -2,28 +2,24 @@
 // are the same table, and they are what the generator makes from its default seed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "engine/Resources.h"
 #include "tests/tools/ReferenceRules.h"
+#include "tools/solver/Difficulty.h"
 #include "tools/solver/Generator.h"
+#include "tools/solver/Solver.h"
 
 namespace {
 
 class ShippedLevels : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const char* env = std::getenv("GLASSWORKS_ASSETS");
-#ifdef GLASSWORKS_ASSET_DIR
-        const char* fallback = GLASSWORKS_ASSET_DIR;
-#else
-        const char* fallback = "assets";
-#endif
-        folder_ = std::filesystem::path(env ? env : fallback) / "Data" / "Puzzle";
+        folder_ = engine::Resources::Root() / "Data" / "Puzzle";
         for (int n = 1; n <= levels::LevelTotal; ++n) {
             std::ifstream in(folder_ / (std::to_string(n) + ".json"), std::ios::binary);
             if (!in) continue;
@@ -69,6 +65,57 @@ TEST_F(ShippedLevels, ColoursGrowFromTwoToTwelve) {
         if (c == 12 && firstTwelve == 0) firstTwelve = n;
     EXPECT_GT(firstTwelve, 0);
     EXPECT_LE(firstTwelve, 200);
+}
+
+// Each stored answer is as short as an answer can be: on the first sixty levels against a search
+// that tries every pour, and on a few late ones (a single-empty-bottle level, peaks, the last level)
+// against the solver's shortest mode and the exhaustive look.
+TEST_F(ShippedLevels, StoredAnswersAreTheShortest) {
+    auto load = [](const std::string& text) {
+        std::optional<levels::LevelFile> f = levels::FromJson(text);
+        return f ? *f : levels::LevelFile{};
+    };
+    for (int n = 1; n <= 60; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        levels::LevelFile f = load(texts_[n]);
+        reference::Board board = reference::Unpack(f.puzzle);
+        std::optional<int> shortest = reference::ShortestPours(board);
+        ASSERT_TRUE(shortest);
+        EXPECT_EQ(static_cast<int>(f.answer.size()), *shortest);
+        levels::SolveResult r = levels::Solve(reference::ToTable(board), {4'000'000, 1});
+        EXPECT_EQ(static_cast<int>(r.pours.size()), *shortest);
+    }
+    for (int n : {136, 200, 260, 299, 300}) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        levels::LevelFile f = load(texts_[n]);
+        std::optional<levels::Table> t = levels::TableFromPacked(f.puzzle);
+        ASSERT_TRUE(t);
+        levels::SolveResult r = levels::Solve(*t, {4'000'000, 1});
+        ASSERT_EQ(r.status, levels::SolveStatus::Solved);
+        EXPECT_EQ(f.answer.size(), r.pours.size());
+        EXPECT_EQ(static_cast<int>(f.answer.size()), levels::MeasureDifficulty(*t).shortest);
+    }
+}
+
+// A few late neighbours by the measure: the breather dips below both sides but still needs thought,
+// and the peak stands above its band. The whole ramp is in levelgen's report.
+TEST_F(ShippedLevels, LateBreatherDipsAndPeakStandsOut) {
+    auto score = [](const std::string& text, double* random = nullptr) {
+        std::optional<levels::LevelFile> f = levels::FromJson(text);
+        std::optional<levels::Table> t = f ? levels::TableFromPacked(f->puzzle) : std::nullopt;
+        if (!t) return -1.0;
+        levels::Difficulty d = levels::MeasureDifficulty(*t);
+        if (random) *random = d.randomSolveRate;
+        return d.score;
+    };
+    double random = 1;
+    double breather = score(texts_[294], &random);
+    EXPECT_LT(breather, score(texts_[293]));
+    EXPECT_LT(breather, score(texts_[295]));
+    EXPECT_LT(random, 0.3) << "a late breather random play wins often is trivial";
+    double peak = score(texts_[275]);
+    EXPECT_GT(peak, score(texts_[274]));
+    EXPECT_GT(peak, score(texts_[276]));
 }
 
 // A hand edit, or a generator change without regenerating, shows up here.

@@ -109,6 +109,9 @@ TEST(LevelSolver, AgreesWithAnExhaustiveSearchOnSmallTables) {
         if (*expected) {
             ++solvable;
             EXPECT_TRUE(SolvesWithReferenceRules(board, r.pours));
+            levels::SolveResult shortest = levels::Solve(reference::ToTable(board), {1'000'000, 1});
+            EXPECT_EQ(static_cast<int>(shortest.pours.size()), reference::ShortestPours(board))
+                << "weight 1 must give a shortest answer";
         } else {
             ++unsolvable;
         }
@@ -116,6 +119,19 @@ TEST(LevelSolver, AgreesWithAnExhaustiveSearchOnSmallTables) {
     // The sample is only meaningful if it holds both kinds.
     EXPECT_GT(solvable, 50);
     EXPECT_GT(unsolvable, 20);
+}
+
+// A level the search used to answer in 37 pours: it stopped on making a solved table, while a route
+// one pour shorter was still in its queue.
+TEST(LevelSolver, ShortestModeDoesNotStopAtTheFirstSolvedTableItMakes) {
+    const reference::Board board =
+        reference::Unpack({1040511, 3031107, 3020104, 9010906, 7060308, 2020801, 8120506, 8121205, 10071102,
+                           4100709, 11051209, 6100410, 0, 0});
+    levels::SolveResult r = levels::Solve(reference::ToTable(board), {4'000'000, 1});
+    ASSERT_EQ(r.status, SolveStatus::Solved);
+    EXPECT_TRUE(SolvesWithReferenceRules(board, r.pours));
+    EXPECT_EQ(static_cast<int>(r.pours.size()), reference::ShortestPours(board));
+    EXPECT_EQ(r.pours.size(), 36u);
 }
 
 TEST(LevelSolver, LargeDealsAreSolvedDeterministically) {

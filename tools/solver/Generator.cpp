@@ -1,17 +1,16 @@
-// Level generation. Sections: the plan of the 300 levels; dealing tables; measuring a candidate; the
-// hand-shaped first levels; the main loop.
+// Level generation. Sections: the plan of the 300 levels and its target curve; dealing tables; the
+// lesson levels; the main loop.
 #include "tools/solver/Generator.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstring>
 #include <numeric>
 #include <set>
-#include <thread>
 #include <unordered_set>
 
+#include "tools/solver/Parallel.h"
 #include "tools/solver/Solver.h"
+#include "tools/solver/TableSet.h"
 
 namespace levels {
 
@@ -43,46 +42,68 @@ struct Band {
 };
 
 // Bands lengthen as colours are added: each new colour needs more levels before it feels familiar.
-constexpr Band Bands[] = {{3, 3},  {9, 4},    {19, 5},   {33, 6},   {51, 7}, {73, 8},
-                          {99, 9}, {127, 10}, {157, 11}, {189, 12}, {201, 0}};
-constexpr int EndgameFirst = 201;
-// From the end game on the colour count varies within one ten-level cycle.
-constexpr int EndgameColors[10] = {11, 12, 12, 11, 12, 12, 12, 11, 12, 12};
+constexpr Band Bands[] = {{3, 3},
+                          {9, 4},
+                          {19, 5},
+                          {33, 6},
+                          {51, 7},
+                          {73, 8},
+                          {99, 9},
+                          {127, 10},
+                          {157, 11},
+                          {189, 12},
+                          {LevelTotal + 1, 0}};
+
+struct Anchor {
+    int level;
+    double score;
+};
+
+// Each band's start sits near the easy quarter of its colour count's deals and its end near the hard
+// quarter, so a new colour arrives without a jump; from twelve colours on, the only way up is harder
+// deals of the same size, so the climb there is gentle.
+constexpr Anchor Curve[] = {{4, 3.5},   {9, 5},      {19, 7.5}, {33, 9.5}, {51, 12.5},      {73, 17},
+                            {99, 22.5}, {127, 28.5}, {157, 34}, {189, 40}, {LevelTotal, 55}};
+constexpr double BreatherShare = 0.72;  // of the curve at that level
+constexpr double PeakShare = 1.12;
+constexpr int PeakEvery = 25;
+constexpr int BreatherEvery = 7;
 
 }  // namespace
 
+double TargetCurve(int level) {
+    if (level <= Curve[0].level) return Curve[0].score;
+    for (std::size_t i = 1; i < std::size(Curve); ++i)
+        if (level <= Curve[i].level) {
+            const Anchor& a = Curve[i - 1];
+            const Anchor& b = Curve[i];
+            return a.score + (b.score - a.score) * (level - a.level) / (b.level - a.level);
+        }
+    return Curve[std::size(Curve) - 1].score;
+}
+
 LevelPlan PlanFor(int level) {
+    if (level <= 1) return {2, Layout::FirstPour};
+    if (level == 2) return {2, Layout::Easy};
+    if (level == 3) return {3, Layout::Trap};
+
     LevelPlan plan;
-    if (level <= 1) return {2, Layout::FirstPour, 0, false};
-    if (level == 2) return {2, Layout::Easy, 0, false};
-    if (level == 3) return {3, Layout::Trap, 0, false};
+    std::size_t i = 0;
+    while (Bands[i + 1].first <= level) ++i;
+    plan.colors = Bands[i].colors;
+    if (level <= LastLessonLevel) return plan;
 
-    plan.breather = level % 7 == 0;
-    if (level < EndgameFirst) {
-        std::size_t i = 0;
-        while (Bands[i + 1].first <= level) ++i;
-        plan.colors = Bands[i].colors;
-        int span = std::max(1, Bands[i + 1].first - Bands[i].first - 1);
-        plan.hardness = 0.15 + 0.7 * (level - Bands[i].first) / span;
-    } else {
-        int j = (level - EndgameFirst) % 10;
-        plan.colors = EndgameColors[j];
-        // Capped short of the very hardest deal: at twelve colours that one is an outlier, not a peak.
-        plan.hardness = 0.4 + 0.5 * j / 9.0 + 0.05 * (level - EndgameFirst) / 99.0;
-    }
-
+    plan.breather = level % BreatherEvery == 0;
+    plan.peak = !plan.breather && level % PeakEvery == 0;
+    plan.target = TargetCurve(level);
     if (plan.breather) {
-        plan.hardness = 0;
-        if (level >= EndgameFirst)
-            plan.colors = 10;
-        else if (plan.colors >= 5)
-            --plan.colors;
-    } else if (level >= 150 && level % 10 == 6) {
-        // A single spare bottle makes most deals unsolvable; above nine colours solvable ones get too rare.
-        plan.layout = Layout::Tight;
-        plan.colors = std::min(plan.colors, 9);
-    } else if (level >= 40 && level % 6 == 4) {
-        plan.layout = Layout::Spread;
+        plan.target *= BreatherShare;
+        if (plan.colors >= 5) --plan.colors;
+    } else if (plan.peak) {
+        plan.target *= PeakShare;
+    } else {
+        plan.tightToo = level >= 60 && level % 10 == 6;
+        if (level >= 40 && level % 6 == 4) plan.layout = Layout::Spread;
     }
     return plan;
 }
@@ -175,82 +196,47 @@ TableKey UniqueKey(const Table& t) {
     return best;
 }
 
-// ---- Measuring ------------------------------------------------------------------------------------
+// ---- The lesson levels ------------------------------------------------------------------------------
+// The first lessons were written against these tables, so they are still chosen the way they always
+// were: by the player model below and a fixed place among the candidates.
 
 struct KeyHash {
-    std::size_t operator()(const TableKey& k) const {
-        std::uint64_t words[4];
-        std::memcpy(words, k.data(), sizeof(words));
-        return Mix(Mix(words[0], words[1]), Mix(words[2], words[3]));
-    }
+    std::size_t operator()(const TableKey& k) const { return static_cast<std::size_t>(HashKey(k)); }
 };
 
 std::optional<std::vector<Pour>> FindAnswer(const Table& t) {
-    // Weight 1 keeps the stored answers near the shortest; the faster search is the fallback.
     SolveResult r = Solve(t, {300000, 1});
-    if (r.status == SolveStatus::GaveUp) r = Solve(t, {1000000, 3});
     if (r.status != SolveStatus::Solved) return std::nullopt;
     return r.pours;
 }
 
-double Branching(const Table& start, const std::vector<Pour>& answer) {
-    if (answer.empty()) return 0;
-    Table t = start;
-    std::size_t total = 0;
-    for (const Pour& p : answer) {
-        total += UsefulPours(t).size();
-        ApplyPour(t, p.from, p.to, p.layers);
-    }
-    return static_cast<double>(total) / static_cast<double>(answer.size());
-}
-
-struct Candidate {
+struct LessonCandidate {
     Table table;
     std::vector<Pour> answer;
-    int effortPercent = 0;
     int score = 0;  // higher is harder
 };
 
-Candidate Measure(const Table& t, std::vector<Pour> answer, std::uint64_t seed) {
-    Candidate c;
+LessonCandidate LessonMeasure(const Table& t, std::vector<Pour> answer, std::uint64_t seed) {
+    LessonCandidate c;
     c.table = t;
     c.answer = std::move(answer);
     Rng rng(seed);
     int length = std::max<int>(1, static_cast<int>(c.answer.size()));
-    c.effortPercent = PlayerPours(t, rng) * 100 / length;
-    c.score = c.effortPercent + 10 * static_cast<int>(c.answer.size());
+    c.score = PlayerPours(t, rng) * 100 / length + 10 * static_cast<int>(c.answer.size());
     return c;
 }
 
-GeneratedLevel Finish(int number, const LevelPlan& plan, const Candidate& c) {
-    GeneratedLevel level;
-    level.number = number;
-    level.plan = plan;
-    int colors = 0;
-    for (int n : ColorTally(c.table)) colors += n > 0;
-    level.file.colorCount = colors;
-    level.file.additionalBottle = EmptyCount(c.table);
-    level.file.puzzle = ToPacked(c.table);
-    level.file.answer = c.answer;
-    level.effortPercent = c.effortPercent;
-    level.branching = Branching(c.table, c.answer);
-    return level;
-}
-
-// ---- The hand-shaped first levels -------------------------------------------------------------------
-
 // One pour between the outer bottles: a single layer on the left, the three that match it on the right,
 // a finished bottle between them.
-Candidate FirstPourLevel() {
+LessonCandidate FirstPourLevel() {
     Table t;
     t.count = 3;
     t.bottles[0] = MakeBottle({2});
     t.bottles[1] = MakeBottle({1, 1, 1, 1});
     t.bottles[2] = MakeBottle({2, 2, 2});
-    Candidate c;
+    LessonCandidate c;
     c.table = t;
     c.answer = FindAnswer(t).value_or(std::vector<Pour>{});
-    c.effortPercent = 100;
     return c;
 }
 
@@ -275,6 +261,14 @@ TrapFacts InspectTrap(const Table& t) {
     }
     return f;
 }
+
+// ---- The curve levels -------------------------------------------------------------------------------
+
+struct Candidate {
+    Table table;
+    Layout layout = Layout::Standard;
+    Difficulty difficulty;
+};
 
 }  // namespace
 
@@ -330,42 +324,56 @@ int PlayerPours(const Table& start, Rng& rng, int tries, int stepCap) {
 
 namespace {
 
+// Deals measured per curve level, and single-empty-bottle deals per colour count where those may join.
+constexpr int CurveDeals = 48;
+constexpr int TightDealsPerColor = 60;
+// A single spare bottle makes most deals of ten or more colours unsolvable; and a table far smaller
+// than its neighbours reads as a breather however the measure rates it.
+constexpr int TightColorsMax = 9, TightColorsBelowPlan = 4;
+// Past this level a breather must still need thought: random play may not win it this often.
+constexpr int BreatherFloorFrom = 100;
+constexpr double BreatherMaxRandomRate = 0.3;
+
 class LevelMaker {
 public:
-    explicit LevelMaker(std::uint64_t seed) : seed_(seed) {}
+    LevelMaker(std::uint64_t seed, int threads) : seed_(seed), threads_(threads) {}
 
     GeneratedLevel Make(int number) {
         LevelPlan plan = PlanFor(number);
         Rng rng(Mix(seed_, static_cast<std::uint64_t>(number)));
-        std::optional<Candidate> chosen;
-        switch (plan.layout) {
-            case Layout::FirstPour:
-                chosen = FirstPourLevel();
-                break;
-            case Layout::Trap:
-                chosen = MakeTrap(rng, number);
-                break;
-            case Layout::Easy:
-                chosen = Pick(Collect(rng, number, plan, 12, 400, 3, 5), 0);
-                break;
-            case Layout::Tight:
-                chosen = Pick(Collect(rng, number, plan, 6, 8000), plan.hardness);
-                break;
-            default:
-                chosen = Pick(Collect(rng, number, plan, 12, 400), plan.hardness);
-                break;
+        GeneratedLevel level;
+        level.number = number;
+        level.plan = plan;
+        level.layout = plan.layout;
+        Table table;
+        std::vector<Pour> answer;
+        if (number <= LastLessonLevel) {
+            LessonCandidate c = MakeLesson(rng, number, plan);
+            table = c.table;
+            answer = c.answer;
+            level.difficulty = MeasureDifficulty(table);
+        } else {
+            std::optional<Candidate> c = MakeCurveLevel(rng, number, plan, answer);
+            if (!c) {
+                // Never seen: it keeps the run going, and the tests' duplicate check would flag the repeat.
+                LessonCandidate fallback = FirstPourLevel();
+                table = fallback.table;
+                answer = fallback.answer;
+                level.difficulty = MeasureDifficulty(table);
+            } else {
+                table = c->table;
+                level.layout = c->layout;
+                level.difficulty = c->difficulty;
+            }
         }
-        // Fall back to ever roomier layouts; two empty bottles always yield plenty of candidates.
-        for (Layout fallback : {Layout::Spread, Layout::Standard}) {
-            if (chosen) break;
-            plan.layout = fallback;
-            chosen = Pick(Collect(rng, number, plan, 12, 400), plan.hardness);
-        }
-        if (!chosen) chosen = Pick(Collect(rng, number, plan, 1, 100000), 0);
-        // Never seen: it keeps the run going, and the tests' duplicate check would flag the repeat.
-        if (!chosen) chosen = FirstPourLevel();
-        seen_.insert(UniqueKey(chosen->table));
-        return Finish(number, plan, *chosen);
+        seen_.insert(UniqueKey(table));
+        int colors = 0;
+        for (int n : ColorTally(table)) colors += n > 0;
+        level.file.colorCount = colors;
+        level.file.additionalBottle = EmptyCount(table);
+        level.file.puzzle = ToPacked(table);
+        level.file.answer = std::move(answer);
+        return level;
     }
 
 private:
@@ -376,10 +384,23 @@ private:
         return seen_.count(UniqueKey(t)) == 0;
     }
 
-    // Deals until `want` solvable, acceptable tables are found or `deals` were tried; optionally keeps
-    // only answers within [minLength, maxLength].
-    std::vector<Candidate> Collect(Rng& rng, int number, const LevelPlan& plan, std::size_t want, int deals,
-                                   int minLength = 0, int maxLength = 1 << 30) {
+    // ---- Lessons
+
+    LessonCandidate MakeLesson(Rng& rng, int number, LevelPlan plan) {
+        std::optional<LessonCandidate> chosen;
+        if (plan.layout == Layout::FirstPour) return FirstPourLevel();
+        if (plan.layout == Layout::Trap) chosen = MakeTrap(rng);
+        if (plan.layout == Layout::Easy) chosen = LessonPick(LessonCollect(rng, number, plan, 3, 5), 0);
+        // Levels 4 and 5 sit a little further up their candidates as the lessons go on.
+        if (plan.layout == Layout::Standard)
+            chosen = LessonPick(LessonCollect(rng, number, plan), 0.15 + 0.7 * (number - 3) / 5);
+        return chosen ? *chosen : FirstPourLevel();
+    }
+
+    // Deals until twelve solvable, acceptable tables are found or 400 were tried; keeps only answers
+    // within [minLength, maxLength].
+    std::vector<LessonCandidate> LessonCollect(Rng& rng, int number, const LevelPlan& plan, int minLength = 0,
+                                               int maxLength = 1 << 30) {
         struct Found {
             Table table;
             std::vector<Pour> answer;
@@ -387,7 +408,7 @@ private:
         };
         std::vector<Found> found;
         std::set<TableKey> local;
-        for (int d = 0; d < deals && found.size() < want; ++d) {
+        for (int d = 0; d < 400 && found.size() < 12; ++d) {
             Table t = DealFor(rng, plan.layout, plan.colors);
             if (!Acceptable(t, number) || !local.insert(UniqueKey(t)).second) continue;
             std::optional<std::vector<Pour>> answer = FindAnswer(t);
@@ -396,27 +417,19 @@ private:
             if (length < minLength || length > maxLength) continue;
             found.push_back({t, std::move(*answer), Mix(Mix(seed_ ^ 0xC0FFEE, number), d)});
         }
-        // Measuring is most of the generator's time. Each candidate has its own random stream, so
-        // measuring them side by side gives the same figures as one after another.
-        std::vector<Candidate> out(found.size());
-        std::atomic<std::size_t> next{0};
-        auto work = [&] {
-            for (std::size_t i; (i = next++) < found.size();)
-                out[i] = Measure(found[i].table, found[i].answer, found[i].seed);
-        };
-        std::size_t helpers =
-            std::min<std::size_t>(found.size(), std::max(1u, std::thread::hardware_concurrency()));
-        std::vector<std::thread> threads;
-        for (std::size_t i = 1; i < helpers; ++i) threads.emplace_back(work);
-        work();
-        for (std::thread& t : threads) t.join();
+        std::vector<LessonCandidate> out(found.size());
+        ForEach(found.size(), threads_, [&](std::size_t i) {
+            out[i] = LessonMeasure(found[i].table, found[i].answer, found[i].seed);
+        });
         return out;
     }
 
-    static std::optional<Candidate> Pick(std::vector<Candidate> candidates, double hardness) {
+    static std::optional<LessonCandidate> LessonPick(std::vector<LessonCandidate> candidates,
+                                                     double hardness) {
         if (candidates.empty()) return std::nullopt;
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+        std::stable_sort(
+            candidates.begin(), candidates.end(),
+            [](const LessonCandidate& a, const LessonCandidate& b) { return a.score < b.score; });
         double h = std::clamp(hardness, 0.0, 1.0);
         std::size_t index =
             static_cast<std::size_t>(std::lround(h * static_cast<double>(candidates.size() - 1)));
@@ -425,9 +438,9 @@ private:
 
     // Three colours, small tables with one spare place in all; the best trap has many tempting pours
     // that kill the level, few first pours that keep it alive, and shows its dead end soonest.
-    std::optional<Candidate> MakeTrap(Rng& rng, int number) {
+    std::optional<LessonCandidate> MakeTrap(Rng& rng) {
         const std::vector<std::pair<std::vector<int>, int>> shapes = {{{4, 4, 4}, 1}, {{3, 3, 3, 3}, 0}};
-        std::optional<Candidate> best;
+        std::optional<LessonCandidate> best;
         TrapFacts bestFacts;
         for (const auto& [heights, empties] : shapes) {
             for (int d = 0; d < 300; ++d) {
@@ -445,7 +458,7 @@ private:
                        (f.deadReach < bestFacts.deadReach ||
                         (f.deadReach == bestFacts.deadReach && answer->size() < best->answer.size())))));
                 if (better) {
-                    best = Measure(t, *answer, Mix(Mix(seed_ ^ 0x7EA9, number), d));
+                    best = LessonCandidate{t, *answer, 0};
                     bestFacts = f;
                 }
             }
@@ -453,15 +466,64 @@ private:
         return best;
     }
 
+    // ---- The curve
+
+    // Deals the plan's layout (and, where the plan allows, single-empty-bottle tables of fewer colours),
+    // measures every distinct solvable deal, and keeps the one nearest the target whose shortest answer
+    // the solver confirms. answer receives that answer.
+    std::optional<Candidate> MakeCurveLevel(Rng& rng, int number, const LevelPlan& plan,
+                                            std::vector<Pour>& answer) {
+        std::vector<Candidate> dealt;
+        std::set<TableKey> local;
+        auto add = [&](Layout layout, int colors, int deals) {
+            for (int d = 0; d < deals; ++d) {
+                Table t = DealFor(rng, layout, colors);
+                if (!Acceptable(t, number) || !local.insert(UniqueKey(t)).second) continue;
+                dealt.push_back({t, layout, {}});
+            }
+        };
+        add(plan.layout, plan.colors, CurveDeals);
+        if (plan.tightToo)
+            for (int c = std::max(4, plan.colors - TightColorsBelowPlan);
+                 c <= std::min(TightColorsMax, plan.colors); ++c)
+                add(Layout::Tight, c, TightDealsPerColor);
+        ForEach(dealt.size(), threads_,
+                [&](std::size_t i) { dealt[i].difficulty = MeasureDifficulty(dealt[i].table); });
+
+        std::vector<const Candidate*> usable;
+        for (const Candidate& c : dealt)
+            if (c.difficulty.measured && c.difficulty.shortest > 0) usable.push_back(&c);
+        if (plan.breather && number >= BreatherFloorFrom) {
+            std::vector<const Candidate*> thoughtful;
+            for (const Candidate* c : usable)
+                if (c->difficulty.randomSolveRate <= BreatherMaxRandomRate) thoughtful.push_back(c);
+            if (!thoughtful.empty()) usable = thoughtful;
+        }
+        // Nearest first; equal distances keep the order dealt.
+        std::stable_sort(usable.begin(), usable.end(), [&](const Candidate* a, const Candidate* b) {
+            return std::abs(a->difficulty.score - plan.target) < std::abs(b->difficulty.score - plan.target);
+        });
+        for (const Candidate* c : usable) {
+            SolveResult r = Solve(c->table, {4'000'000, 1});
+            if (r.status == SolveStatus::Solved &&
+                static_cast<int>(r.pours.size()) == c->difficulty.shortest) {
+                answer = r.pours;
+                return *c;
+            }
+        }
+        return std::nullopt;
+    }
+
     std::uint64_t seed_;
+    int threads_;
     std::set<TableKey> seen_;
 };
 
 }  // namespace
 
-std::vector<GeneratedLevel> GenerateLevels(std::uint64_t seed, int count) {
+std::vector<GeneratedLevel> GenerateLevels(std::uint64_t seed, int count, int threads) {
     count = std::clamp(count, 1, LevelTotal);
-    LevelMaker maker(seed);
+    LevelMaker maker(seed, threads);
     std::vector<GeneratedLevel> levels;
     for (int n = 1; n <= count; ++n) levels.push_back(maker.Make(n));
     return levels;

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <queue>
+
+#include "tools/solver/TableSet.h"
 
 namespace levels {
 namespace {
@@ -18,60 +19,11 @@ struct Node {
     std::uint16_t pours;    // pours made from the start
 };
 
-std::uint64_t Hash(const TableKey& k) {
-    std::uint64_t words[4];
-    std::memcpy(words, k.data(), sizeof(words));
-    std::uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (std::uint64_t w : words) {
-        h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-        h *= 0xBF58476D1CE4E5B9ull;
-    }
-    return h ^ (h >> 31);
-}
-
-// Open-addressing set of node indexes keyed by their sorted tables.
-class SeenSet {
-public:
-    explicit SeenSet(const std::vector<Node>& nodes) : nodes_(nodes), slots_(1 << 12, 0) {}
-
-    // True when key was not yet present; it is then recorded as node index.
-    bool Insert(const TableKey& key, std::uint32_t index) {
-        if ((size_ + 1) * 2 > slots_.size()) Grow();
-        std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
-            std::uint32_t slot = slots_[i];
-            if (slot == 0) {
-                slots_[i] = index + 1;
-                ++size_;
-                return true;
-            }
-            if (nodes_[slot - 1].table == key) return false;
-        }
-    }
-
-private:
-    void Grow() {
-        std::vector<std::uint32_t> old;
-        old.swap(slots_);
-        slots_.assign(old.size() * 2, 0);
-        std::size_t mask = slots_.size() - 1;
-        for (std::uint32_t slot : old) {
-            if (slot == 0) continue;
-            std::size_t i = Hash(nodes_[slot - 1].table) & mask;
-            while (slots_[i] != 0) i = (i + 1) & mask;
-            slots_[i] = slot;
-        }
-    }
-
-    const std::vector<Node>& nodes_;
-    std::vector<std::uint32_t> slots_;
-    std::size_t size_ = 0;
-};
-
 struct OpenEntry {
     std::uint32_t priority;
     std::uint32_t bound;
     std::uint32_t node;
+    std::uint16_t pours;  // the node's pours when queued: a later, shorter route makes this entry stale
     // Min-heap on priority, then bound, then age: ties always break the same way.
     bool operator<(const OpenEntry& o) const {
         if (priority != o.priority) return priority > o.priority;
@@ -148,40 +100,55 @@ SolveResult Solve(const Table& start, const SolverOptions& options) {
 
     std::vector<Node> nodes;
     nodes.reserve(std::min<std::size_t>(options.maxStates, 1 << 16));
-    SeenSet seen(nodes);
+    auto keyOf = [&nodes](std::uint32_t i) -> const TableKey& { return nodes[i].table; };
+    TableSet<decltype(keyOf)> seen(keyOf);
     std::priority_queue<OpenEntry> open;
 
     nodes.push_back({CanonicalKey(start), 0, 0, 0, 0});
     seen.Insert(nodes[0].table, 0);
     std::uint32_t startBound = static_cast<std::uint32_t>(RemainingPoursBound(start));
-    open.push({weight * startBound, startBound, 0});
+    open.push({weight * startBound, startBound, 0, 0});
 
+    // The goal test is made when a table leaves the queue, not when it is made: a solved table made
+    // early may sit behind a shorter route that is still being explored. With weight 1 the bound never
+    // overestimates, so the first solved table taken is a shortest answer.
     while (!open.empty()) {
-        std::uint32_t current = open.top().node;
+        const OpenEntry top = open.top();
         open.pop();
+        const std::uint32_t current = top.node;
+        if (top.pours != nodes[current].pours) continue;
         const Table table = FromKey(nodes[current].table, count);
+        if (IsSolved(table)) {
+            result.status = SolveStatus::Solved;
+            result.pours = MapBack(start, nodes, current);
+            result.statesSeen = nodes.size();
+            return result;
+        }
         const std::uint16_t pours = static_cast<std::uint16_t>(nodes[current].pours + 1);
         for (const Pour& p : UsefulPours(table)) {
             Table next = table;
             ApplyPour(next, p.from, p.to, p.layers);
             TableKey key = CanonicalKey(next);
-            std::uint32_t index = static_cast<std::uint32_t>(nodes.size());
-            if (!seen.Insert(key, index)) continue;
-            nodes.push_back(
-                {key, current, static_cast<std::uint8_t>(p.from), static_cast<std::uint8_t>(p.to), pours});
-            if (IsSolved(next)) {
-                result.status = SolveStatus::Solved;
-                result.pours = MapBack(start, nodes, index);
-                result.statesSeen = nodes.size();
-                return result;
-            }
-            if (nodes.size() >= options.maxStates) {
-                result.status = SolveStatus::GaveUp;
-                result.statesSeen = nodes.size();
-                return result;
+            auto [index, added] = seen.Insert(key, static_cast<std::uint32_t>(nodes.size()));
+            if (added) {
+                nodes.push_back({key, current, static_cast<std::uint8_t>(p.from),
+                                 static_cast<std::uint8_t>(p.to), pours});
+                if (nodes.size() >= options.maxStates) {
+                    result.status = SolveStatus::GaveUp;
+                    result.statesSeen = nodes.size();
+                    return result;
+                }
+            } else if (pours < nodes[index].pours) {
+                // A shorter route to a table already made: it takes the new parent and is queued again.
+                nodes[index].parent = current;
+                nodes[index].from = static_cast<std::uint8_t>(p.from);
+                nodes[index].to = static_cast<std::uint8_t>(p.to);
+                nodes[index].pours = pours;
+            } else {
+                continue;
             }
             std::uint32_t bound = static_cast<std::uint32_t>(RemainingPoursBound(next));
-            open.push({pours + weight * bound, bound, index});
+            open.push({pours + weight * bound, bound, index, pours});
         }
     }
     result.status = SolveStatus::Unsolvable;
