@@ -126,7 +126,7 @@ std::shared_ptr<engine::AnimatorController> TeacherController() {
                         Keys({{0, 0}, {0.12f, 0.7f}, {0.25f, 0.15f}, {0.4f, 0.8f}, {0.55f, 0.2f},
                               {0.7f, 0.7f}, {0.85f, 0.1f}, {1.0f, 0.6f}, {1.2f, 0}}));
         speak->SetCurve("", Channel(C::MouthCurve), Keys({{0, 0.6f}, {0.2f, 0.9f}, {1.4f, 0.9f}, {1.6f, 0.6f}}));
-        speak->SetCurve("", Channel(C::ArmR), Keys({{0, 6}, {0.25f, 120}, {0.6f, 105}, {0.95f, 120}, {1.6f, 6}}));
+        speak->SetCurve("", Channel(C::ArmR), Keys({{0, 6}, {0.25f, 150}, {0.6f, 138}, {0.95f, 150}, {1.6f, 6}}));
         speak->SetCurve("", Channel(C::HeadTilt), Keys({{0, 0}, {0.3f, 5}, {0.7f, -3}, {1.1f, 4}, {1.6f, 0}}));
         speak->SetCurve("", Channel(C::BrowLift), Keys({{0, 0}, {0.2f, 0.06f}, {1.3f, 0.06f}, {1.6f, 0}}));
         auto c = std::make_shared<engine::AnimatorController>();

@@ -3,11 +3,17 @@
 #include "meta/GuideController.h"
 
 #include "engine/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CommandList.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderComponent.h"
+#include "engine/render/Shader.h"
 #include "kit/PrefsItem.h"
 #include "progress/IGameController.h"
 #include "progress/PropsData.h"
 #include "puzzle/Bottle.h"
 #include "puzzle/PlayController.h"
+#include "render/CameraController.h"
 
 namespace {
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
@@ -228,16 +234,43 @@ void GuideController::FinishGuidePropShuffle() {
 
 void GuideController::AddItemToBuf(engine::GameObject* go) {
     if (!go) return;
-    highlighted_.emplace_back(go);
-    engine::Log::Debug("highlight " + go->Name());
+    engine::Camera* cam = CameraController::Instance()->MainCam();
+    if (!cam) {
+        engine::Log::Warning("guide: no main camera to highlight on");
+        return;
+    }
+    auto list = std::make_shared<engine::CommandList>();
+    // Only what shows now: a part the bottle keeps hidden (a plug not yet earned) stays hidden.
+    for (engine::RenderComponent* r : go->GetComponentsInChildren<engine::RenderComponent>()) {
+        if (!r->Enabled()) continue;
+        std::shared_ptr<engine::Material> shared = r->SharedMaterial();
+        list->DrawRenderer(r, shared);
+        r->SetEnabled(false);
+        bufRenders_.emplace_back(r);
+        if (engine::Log::Enabled())
+            engine::Log::Debug("render " + go->Name() + " " +
+                               (shared && shared->GetShader() ? shared->GetShader()->Name() : std::string("-")));
+    }
+    cam->AddCommandList(list);
+    cmdBufs_.push_back(std::move(list));
 }
 
 void GuideController::ClearAllCmdBuf() {
-    highlighted_.clear();
+    if (CameraController* cams = CameraController::RecordedInstance())
+        if (engine::Camera* cam = cams->MainCam())
+            for (const auto& list : cmdBufs_) cam->RemoveCommandList(list);
+    cmdBufs_.clear();
+    for (const auto& r : bufRenders_)
+        if (engine::RenderComponent* renderer = r.Get()) renderer->SetEnabled(true);
+    bufRenders_.clear();
 }
 
 void GuideController::SetGuideMask(bool on) {
     maskOn_ = on;
+    if (on)
+        CameraController::Instance()->StartGuideMask();
+    else if (CameraController* cams = CameraController::RecordedInstance())
+        cams->StopGuideMask();
 }
 
 // ---- the play controller's moments ----

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -15,6 +16,10 @@ class Bottle;
 namespace OrvaneKit {
 class PrefsBool;
 }
+namespace engine {
+class CommandList;
+class RenderComponent;
+}  // namespace engine
 
 enum class GuideType : int { None = 0, Level1 = 1, Level2 = 2, Retract = 3, Shuffle = 4 };
 
@@ -77,11 +82,14 @@ public:
     void StartGuidePropShuffle(Bottle* select);
     void FinishGuidePropShuffle();
 
-    // The highlight: go is drawn above the darkening mask until ClearAllCmdBuf.
+    // The highlight: go's renderers are hidden from the main camera's ordinary pass and drawn by a
+    // command list after its image effects, above the darkening mask, until ClearAllCmdBuf.
     void AddItemToBuf(engine::GameObject* go);
     void ClearAllCmdBuf();
-    // What is highlighted now (destroyed ones read null).
-    const std::vector<engine::Ref<engine::GameObject>>& Highlighted() const { return highlighted_; }
+    // The command lists this attached to the main camera, one per highlighted object.
+    const std::vector<std::shared_ptr<engine::CommandList>>& CmdBufs() const { return cmdBufs_; }
+    // The renderers hidden while their lists draw them (destroyed ones read null).
+    const std::vector<engine::Ref<engine::RenderComponent>>& BufRenders() const { return bufRenders_; }
     // The table around the highlighted bottles is darkened.
     bool MaskOn() const { return maskOn_; }
 
@@ -107,6 +115,7 @@ private:
     // The camera's darkening around the highlighted bottles.
     void SetGuideMask(bool on);
 
-    std::vector<engine::Ref<engine::GameObject>> highlighted_;
+    std::vector<std::shared_ptr<engine::CommandList>> cmdBufs_;
+    std::vector<engine::Ref<engine::RenderComponent>> bufRenders_;
     bool maskOn_ = false;
 };
