@@ -41,7 +41,7 @@ namespace {
 
 // ---- the teachers ----
 
-constexpr float TeacherScale = 100;  // canvas units per puppet unit
+constexpr float TeacherScale = 90;  // canvas units per puppet unit
 const Color Skin = Color::FromBytes(0xFF, 0xD6, 0xB8);
 
 Color Hex(unsigned rgb) {
@@ -268,7 +268,7 @@ void AuthorSequences(UI::GuideInfoPop& pop) {
 // ---- the pop-up ----
 
 constexpr float HumanX = 130, TextX = 460;  // anchored x of the figure and the box from the left edge
-constexpr glm::vec2 BoxSize{480, 240};
+constexpr glm::vec2 BoxSize{480, 212};
 
 std::shared_ptr<engine::AnimationClip> MaskClip(const char* name, float from, float to) {
     auto clip = std::make_shared<engine::AnimationClip>(name);
@@ -296,13 +296,14 @@ GameObject* GuideViews::GuidePop(GameObject* parent) {
     maskAnim->AddClip(MaskClip("MaskFadeOut", 0.5f, 0));
     pop->MaskAnim = maskAnim;
 
-    // Low: between the bottles and the prop buttons; high: over the back of the table.
-    pop->HumanDownYPos = 232;
-    pop->HumanUpYPos = 800;
+    // Low: between the bottles and the prop buttons; high: over the chalkboard, above even a lifted
+    // bottle of the back row.
+    pop->HumanDownYPos = 236;
+    pop->HumanUpYPos = 948;
     pop->TextDownYPos = 256;
-    pop->TextUpYPos = 830;
+    pop->TextUpYPos = 968;
 
-    RectTransform* human = RectAt(root, "HumanRect", {240, 400}, {0, 0}, {HumanX, pop->HumanDownYPos});
+    RectTransform* human = RectAt(root, "HumanRect", {240, 300}, {0, 0}, {HumanX, pop->HumanDownYPos});
     human->pivot = {0.5f, 0};
     pop->HumanRect = human;
     pop->HumanAnim = human->gameObject()->AddComponent<engine::Animation>();
