@@ -19,9 +19,11 @@
 namespace UI {
 
 namespace {
+// The level being played; before any has been set up (the home screen), the reached one.
 int PlayLevel() {
     IGameController* gc = IGameController::Instance();
-    return gc ? gc->CurrentPlayLevel() : LevelController::LevelNum();
+    const int played = gc ? gc->CurrentPlayLevel() : 0;
+    return played > 0 ? played : LevelController::LevelNum();
 }
 
 // The template's sentences write a line break as the two characters backslash and n.

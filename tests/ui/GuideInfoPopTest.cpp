@@ -13,7 +13,9 @@
 #include "engine/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/anim/Animator.h"
 #include "engine/ui/Text.h"
+#include "progress/LevelController.h"
 #include "tests/support/ViewFixture.h"
 #include "ui/GuideClickDetect.h"
 #include "ui/GuideInfoPop.h"
@@ -187,6 +189,33 @@ TEST_F(GuideInfoPopTest, WhileTheGameClosesItTapsArePassedOnAndThePopUpStays) {
     pop->Quit();
     Seconds(0.5f);
     EXPECT_EQ(Pop(), nullptr);
+}
+
+TEST_F(GuideInfoPopTest, TheTeacherIsTheOneWhoTeachesThePlayersSchoolStage) {
+    struct Case {
+        int level;
+        const char* teacher;
+    };
+    for (Case c : {Case{1, "TeacherPrimary"}, Case{21, "TeacherPrimary"}, Case{41, "TeacherTutor"},
+                   Case{200, "TeacherTutor"}, Case{211, "TeacherProfessor"}}) {
+        SCOPED_TRACE(c.level);
+        LevelController::LevelNum(c.level);
+        UI::GuideInfoPop* pop = Open({{{Op::WaitTime, "", 0.1f}}, {{Op::TypeText, "Hello.", 0}, {Op::WaitQuit, "", 0}}});
+        ASSERT_NE(pop, nullptr);
+        ASSERT_TRUE(pop->currentTeacher);
+        EXPECT_EQ(pop->currentTeacher->gameObject()->Name(), c.teacher);
+        int shown = 0;
+        for (const auto& t : pop->AllTeacher) {
+            const bool on = t->gameObject()->ActiveSelf();
+            shown += on;
+            EXPECT_EQ(t->TitleGo->ActiveSelf(), on) << "a teacher's title goes with them";
+        }
+        EXPECT_EQ(shown, 1);
+        // The teacher speaks each sentence.
+        Seconds(0.3f);
+        EXPECT_EQ(pop->currentTeacher->animator->CurrentStateName(), "Speak");
+        manager->CloseUI(UIInfo::GuidePop(), {}, false);
+    }
 }
 
 }  // namespace
