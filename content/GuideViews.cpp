@@ -392,10 +392,11 @@ GuideController* GuideViews::BuildScene(UIManager& ui) {
     level1->gameObject()->SetActive(false);
 
     RectTransform* level2 = Stretched(canvasRect, "GuideLevel2Root");
-    RectTransform* hint = InfoPill(level2, "Hint", {600, 120}, {0.5f, 1}, {0, -300});
-    engine::Text* text = TitleAt(hint, "Text", "Same colour on top, or an empty bottle:\nonly then does it pour.", 28,
+    // Between the character and the bottles.
+    RectTransform* hint = InfoPill(level2, "Hint", {520, 100}, {0.5f, 1}, {0, -470});
+    engine::Text* text = TitleAt(hint, "Text", "Pour onto the same colour,\nor into an empty bottle.", 28,
                                  UiStyle::White, {0.5f, 0.5f}, {0, 0});
-    text->rectTransform()->sizeDelta = {560, 100};
+    text->rectTransform()->sizeDelta = {480, 90};
     guide->GuideLevel2Root = level2->gameObject();
     level2->gameObject()->SetActive(false);
     return guide;
