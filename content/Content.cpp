@@ -4,6 +4,7 @@
 
 #include "content/GameViews.h"
 #include "content/GenderView.h"
+#include "content/GuideViews.h"
 #include "content/HomeViews.h"
 #include "content/RoleScene.h"
 #include "content/SettlementView.h"
@@ -23,4 +24,5 @@ void Content::RegisterAll() {
     HomeViews::Register();
     SettlementView::Register();
     GenderView::Register();
+    GuideViews::Register();
 }

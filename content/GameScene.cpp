@@ -1,5 +1,7 @@
 #include "content/GameScene.h"
 
+#include "content/GuideViews.h"
+
 #include "content/Content.h"
 #include "content/LoadingScreen.h"
 #include "content/PostEffectShaders.h"
@@ -165,6 +167,7 @@ std::vector<std::function<void()>> GameScene::StartupWork() {
                 [fx = engine::Ref<UIFXManager>(fx)](std::string_view text) {
                     if (fx) fx->ToastText(std::string(text));
                 };
+            GuideViews::BuildScene(*ui);
         },
     };
 }

@@ -435,7 +435,6 @@ public:
 
     int order_ = 0;
 
-private:
     static std::shared_ptr<engine::Material> MakeMaterial(const PartSpec& spec, glm::vec2 quad, bool inGame,
                                                           const char* name) {
         const Ids& id = PropIds();
@@ -1268,6 +1267,24 @@ void RolePuppet::Apply() {
 }
 
 // ---- registration and placement ----
+
+engine::MeshRenderer* RoleScene::UIPart(engine::GameObject* parent, const char* name, const PartLook& look,
+                                        int order) {
+    static_assert(static_cast<int>(PartShape::Vee) == Vee && static_cast<int>(PartShape::Eye) == EyeShape);
+    const PartSpec spec{static_cast<Shape>(look.shape), look.centre, look.size, look.colour, look.colour2,
+                        look.params, look.params2, look.outline, look.rotation};
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    const glm::vec2 quad = spec.size + glm::vec2(2 * kPad);
+    go->transform()->SetLocalPosition({spec.centre, -kLayerStep * static_cast<float>(order)});
+    go->transform()->SetLocalScale({quad, 1.f});
+    if (spec.rotation != 0) go->transform()->SetLocalEulerAngles({0, 0, spec.rotation});
+    auto* r = go->AddComponent<engine::MeshRenderer>();
+    r->mesh = UnitQuad();
+    r->SetSharedMaterial(PuppetBuilder::MakeMaterial(spec, quad, false, name));
+    r->sortingOrder = order;
+    go->SetLayer(Role::RenderInfo{}.UILayer);
+    return r;
+}
 
 std::string RoleScene::TemplatePath(RoleStage stage, GenderType gender) {
     return std::string(gender == GenderType::Female ? "Role/Girl_" : "Role/Boy_") +

@@ -6,6 +6,10 @@
 #include <array>
 #include <string_view>
 
+#include <glm/glm.hpp>
+
+#include "engine/Color.h"
+
 #include "engine/Component.h"
 #include "kit/RoleConfig.h"
 
@@ -14,6 +18,7 @@ class Role;
 
 namespace engine {
 class Camera;
+class GameObject;
 class Material;
 class MeshRenderer;
 class Transform;
@@ -84,6 +89,39 @@ protected:
 class RoleScene {
 public:
     RoleScene() = delete;
+
+    // The part shader's shapes (its _Shape values).
+    enum class PartShape : int {
+        Ellipse = 0,
+        Box = 1,  // params: corner, top width scale, v-neck depth, v-neck half width
+        Mouth = 2,
+        Eye = 3,
+        Brow = 4,
+        Fringe = 5,
+        Tie = 6,
+        Star = 7,
+        Drop = 8,
+        Cloud = 9,
+        Board = 10,
+        Vee = 11
+    };
+    // One flat shape of a figure, puppet units.
+    struct PartLook {
+        PartShape shape = PartShape::Ellipse;
+        glm::vec2 centre{0.f};
+        glm::vec2 size{0.1f};
+        engine::Color colour;
+        engine::Color colour2{0.15f, 0.1f, 0.12f, 1.f};
+        glm::vec4 params{0.f};
+        glm::vec4 params2{0.f};
+        float outline = 0.035f;
+        float rotation = 0;  // degrees
+    };
+    // A part drawn with the character's shader as the interface draws it (no depth test; the canvas's
+    // order decides), for figures other than the character: the teacher. order stacks the parts of
+    // one figure, later on top.
+    static engine::MeshRenderer* UIPart(engine::GameObject* parent, const char* name, const PartLook& look,
+                                        int order);
 
     // Shader "Glassworks/RolePart", the channel bindings and the 24 templates "Role/Boy_<Stage>" and
     // "Role/Girl_<Stage>" (as well as any other path the shipped Male and Female records name).

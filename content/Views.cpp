@@ -260,22 +260,6 @@ GameObject* Views::Rate(GameObject* parent) {
     return r.rt->gameObject();
 }
 
-GameObject* Views::GuidePop(GameObject* parent) {
-    auto r = PopRoot(parent, "GuidePop", 0.35f);
-    RectTransform* card = Card(r.rt, {660, 280});
-    card->anchorMin = card->anchorMax = {0.5f, 0};
-    card->anchoredPosition = {0, 330};
-    engine::Image* avatar = ImageAt(card, "Teacher", "circle", UiStyle::Blue, {150, 150}, {0, 1}, {90, 10});
-    ImageAt(RT(avatar), "Figure", "role", UiStyle::White, {100, 100}, {0.5f, 0.5f}, {0, 0});
-    engine::Text* speech = LabelAt(card, "Speech", "Tap a bottle, then another one to pour the water across!",
-                                   34, UiStyle::Ink, {0.5f, 0.5f}, {0, -10});
-    speech->wrap = true;
-    speech->alignment = engine::TextAnchor::MiddleLeft;
-    speech->rectTransform()->sizeDelta = {560, 170};
-    ImageAt(card, "NextMark", "arrow_right", UiStyle::Amber, {44, 44}, {1, 0}, {-44, 40});
-    return r.rt->gameObject();
-}
-
 // ---- Registration.
 
 void Views::Register() {
@@ -288,6 +272,5 @@ void Views::Register() {
         {&UIInfo::Setting(), &Views::Setting},
         {&UIInfo::Quit(), &Views::Quit},
         {&UIInfo::Rate(), &Views::Rate},
-        {&UIInfo::GuidePop(), &Views::GuidePop},
     });
 }

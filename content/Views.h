@@ -23,5 +23,4 @@ public:
     static engine::GameObject* Setting(engine::GameObject* parent);
     static engine::GameObject* Quit(engine::GameObject* parent);
     static engine::GameObject* Rate(engine::GameObject* parent);
-    static engine::GameObject* GuidePop(engine::GameObject* parent);
 };

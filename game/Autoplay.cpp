@@ -18,6 +18,9 @@
 #include "puzzle/PlayController.h"
 #include "puzzle/PlayerOperatorController.h"
 #include "ui/BaseView.h"
+#include "ui/GameMenu.h"
+#include "ui/GuideClickDetect.h"
+#include "ui/GuideInfoPop.h"
 #include "ui/SettlementMenu.h"
 #include "ui/UIData.h"
 #include "ui/UIInfo.h"
@@ -45,7 +48,8 @@ void Autoplay::AddStandardRules() {
     AddRule({"theme unlock", [] {
                  return PressTopViewButton("ThemeUnlockView", {"ContinueBtn", "CloseBtn"});
              }});
-    AddRule({"lesson", [] { return PressTopViewButton("GuidePop", {"NextBtn"}); }});
+    AddRule({"lesson", [this] { return AnswerLesson(); }});
+    AddRule({"undo the lesson's shuffle", [this] { return UndoLessonShuffle(); }});
     // The gender menu: confirm once it offers to (after a pick, or the stored one), else pick the boy.
     AddRule({"gender", [] { return PressTopViewButton("Gender", {"ConfirmBtn", "BoyBtn"}); }});
     AddRule({"prop offer", [] { return PressTopViewButton("GameProps", {"CloseBtn"}); }});
@@ -203,6 +207,59 @@ bool Autoplay::StepTable() {
     opsBefore_ = ops;
     phase_ = Phase::Confirm;
     return tapBottle(m.to);
+}
+
+// ---- lessons ----
+
+bool Autoplay::AnswerLesson() {
+    UIManager* ui = UIManager::RecordedInstance();
+    UI::BaseView* top = ui ? ui->GetTopView() : nullptr;
+    auto* pop = dynamic_cast<UI::GuideInfoPop*>(top);
+    // Typing or waiting: a player reads on.
+    if (!pop || pop->banOp || !pop->CanInteractive()) return false;
+    if (pop->waitQuit && pop->waitOtherOp) {
+        // The lesson points at a prop button and waits for it; the tap goes through the pop-up.
+        auto* menu = dynamic_cast<UI::GameMenu*>(UIInfo::GameMenu().ViewInstance.Get());
+        if (!menu) return false;
+        if (menu->canClickRetractBtn) return PressButton(menu->RetractBtn.Get());
+        if (menu->canClickShuffleBtn && PressButton(menu->ShuffleBtn.Get())) {
+            undoShuffle_ = true;
+            return true;
+        }
+        return false;
+    }
+    // Tap the speech box where nothing under the pop-up would take the tap too (a closing tap is
+    // passed on: one on a bottle would lift it).
+    auto* catcher = pop->gameObject()->GetComponent<UI::GuideClickDetect>();
+    const glm::vec2 box = pop->GuideRect ? ui->GetScreenPos(pop->GuideRect) : glm::vec2(360, 640);
+    const glm::vec2 candidates[] = {box + glm::vec2(0, 120), box + glm::vec2(-150, 60), box + glm::vec2(150, 60),
+                                    box + glm::vec2(0, 200), box + glm::vec2(0, 30)};
+    // A bottle or a button under the tap would act on it; the bare table only puts a lifted bottle
+    // down, which the table's plan picks up again.
+    auto harmless = [catcher](glm::vec2 p) {
+        if (!catcher) return true;
+        for (engine::GameObject* go = catcher->HitUnderPop(p).object; go; go = go->Parent())
+            if (go->GetComponent<Bottle>() || go->GetComponent<engine::Button>()) return false;
+        return true;
+    };
+    glm::vec2 point = candidates[0];
+    for (glm::vec2 p : candidates)
+        if (harmless(p)) {
+            point = p;
+            break;
+        }
+    engine::Input::QueueTap(point);
+    return true;
+}
+
+bool Autoplay::UndoLessonShuffle() {
+    if (!undoShuffle_) return false;
+    PlayController* pc = PlayController::RecordedInstance();
+    UIManager* ui = UIManager::RecordedInstance();
+    if (!pc || !ui || pc->BanOperation || !pc->NoBottleTransfer()) return false;
+    if (ui->GetTopView() != UIInfo::GameMenu().ViewInstance.Get()) return false;
+    undoShuffle_ = false;
+    return PressViewButton(UIInfo::GameMenu(), {"RetractBtn"});
 }
 
 // ---- taps and reports ----

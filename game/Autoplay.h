@@ -72,6 +72,10 @@ public:
     static bool CloseAdvertisement();
 
 private:
+    // The guide pop-up on top: taps its text on, or presses the button its lesson points at.
+    bool AnswerLesson();
+    // The shuffle lesson mixed a bottle the stored solution knows otherwise: undo it.
+    bool UndoLessonShuffle();
     bool TableReady() const;
     bool StepTable();
     void Tap(glm::vec2 point);
@@ -100,4 +104,5 @@ private:
     enum class Phase { Lift, Pour, Confirm };
     Phase phase_ = Phase::Lift;
     int opsBefore_ = 0;  // moves recorded when the receiver was tapped
+    bool undoShuffle_ = false;  // the shuffle lesson's shuffle is still on the table
 };

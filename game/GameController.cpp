@@ -15,6 +15,7 @@
 #include "kit/PrefsItem.h"
 #include "kit/UserLocalData.h"
 #include "meta/GenderController.h"
+#include "meta/GuideController.h"
 #include "meta/RoleState.h"
 #include "meta/ThemeController.h"
 #include "platform/AudioManager.h"
@@ -29,6 +30,7 @@
 #include "puzzle/PlayerOperatorController.h"
 #include "ui/GameMenu.h"
 #include "ui/GenderMenu.h"
+#include "ui/GuideInfoPop.h"
 #include "ui/UIInfo.h"
 #include "ui/UIManager.h"
 
@@ -136,24 +138,33 @@ void GameController::OnFakeLoadingFinish() {
 }
 
 void GameController::StartFirstRunGuide() {
-    // The tutorial's gender lesson leads to the gender menu and then to the level 1 lesson. Until the
-    // tutorial's pop-up exists the gender menu opens by itself (with its own backdrop), so the choice
-    // is still made on the first run; its close is where the lesson would go on.
+    // The teacher asks boy or girl (the gender menu opens from the lesson), then the level 1 lesson
+    // points at the table, which is already set up.
     UIManager::Instance()->ShowUIWithEnter(
-        UIInfo::Gender(),
+        UIInfo::GuidePop(),
         [this](UI::BaseView* view, const std::any&) {
-            if (auto* menu = dynamic_cast<UI::GenderMenu*>(view))
-                menu->SetCloseCallBack([this] { OnFirstRunGenderClosed(); });
+            auto* pop = dynamic_cast<UI::GuideInfoPop*>(view);
+            if (!pop) return;
+            pop->StartGuideGender();
+            pop->SetCloseCallBack([this] { OnFirstRunGenderClosed(); });
         },
-        std::any(false), false);
-    if (!UIInfo::Gender().ViewInstance)
-        engine::Log::Warning("gender menu could not be opened, first run goes on without it");
+        {}, false);
+    if (!UIInfo::GuidePop().ViewInstance) {
+        // Without the teacher the question is still asked: the gender menu with its own backdrop.
+        engine::Log::Warning("guide pop-up could not be opened, the gender menu asks alone");
+        UIManager::Instance()->ShowUIWithEnter(
+            UIInfo::Gender(),
+            [this](UI::BaseView* view, const std::any&) {
+                if (auto* menu = dynamic_cast<UI::GenderMenu*>(view))
+                    menu->SetCloseCallBack([this] { OnFirstRunGenderClosed(); });
+            },
+            std::any(false), false);
+    }
 }
 
 void GameController::OnFirstRunGenderClosed() {
-    // The level 1 lesson (GuideController: AlreadyGuide, IsGuide, CurGuide Level1, InitGuideLevel1,
-    // GuideLevel1Click) starts here once it is built; the level itself is already on the table.
     engine::Log::Info("first run: gender chosen, level 1 goes on");
+    if (GuideController* guide = GuideController::RecordedInstance()) guide->StartGuide(GuideType::Level1);
 }
 
 // ---- setting up a level ----
@@ -164,7 +175,7 @@ void GameController::CreateNewGame(bool isOldLevel, int oldLevel) {
     } else {
         BottleFactory::Instance()->ClearBottles();
         PlayerOperatorController::Instance()->Init();
-        // The tutorial ends here too (GuideController.FinishAllGuide) once it exists.
+        if (GuideController* guide = GuideController::RecordedInstance()) guide->FinishAllGuide();
     }
     // Read before anything shows the level's number: a level whose file cannot be read is passed over.
     LevelController::PlayableLevel level =

@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "kit/Messenger.h"
 #include "kit/MsgType.h"
+#include "meta/GenderController.h"
+#include "meta/GuideController.h"
 #include "meta/RoleState.h"
 #include "platform/AdsController.h"
 #include "platform/AudioManager.h"
@@ -24,6 +26,7 @@
 #include "puzzle/PlayerOperatorController.h"
 #include "ui/ADSweepLight.h"
 #include "ui/BannerBGAdapt.h"
+#include "ui/GuideInfoPop.h"
 #include "ui/PropUnlockFX.h"
 #include "ui/UIFXManager.h"
 #include "ui/UIInfo.h"
@@ -162,9 +165,13 @@ void GameMenu::OnNewLevelInit() {
             },
             PropUnlockDelay);
     }
-    // The first two levels' lessons (the tutorial's GuideController: InitGuideLevel1 and
-    // GuideLevel1Click on level 1 once a gender is chosen, InitGuideLevel2 on level 2) start here
-    // once the tutorial is built.
+    // The first two levels' lessons; level 1's waits for the gender, which the first run asks first.
+    GuideController* guide = GuideController::RecordedInstance();
+    if (!guide) return;
+    if (PlayLevel() == 1 && GenderController::HasSelectGender() && !GuideController::HasGuideLevel1())
+        guide->StartGuide(GuideType::Level1);
+    else if (PlayLevel() == 2 && !GuideController::HasGuideLevel2())
+        guide->StartGuide(GuideType::Level2);
 }
 
 void GameMenu::SetLevelText() {
@@ -336,12 +343,13 @@ void GameMenu::UsePropButton(PropType prop) {
     PropsData::Consume(prop, 1);
     retract ? FlurryManager::UseRetract() : FlurryManager::UseShuffle();
     if (guideWaits) {
-        // The lesson that pointed here is over. Its bookkeeping (GuideController's
-        // HasGuidePropRetract / HasGuidePropShuffle, FinishGuide, and quitting the guide pop-up)
-        // joins this once the tutorial is built.
+        // The lesson that pointed here is over, and never comes again.
         guideWaits = false;
+        retract ? GuideController::HasGuidePropRetract(true) : GuideController::HasGuidePropShuffle(true);
+        if (GuideController* guide = GuideController::RecordedInstance()) guide->FinishGuide();
         auto& finger = retract ? GuideRetractFinger : GuideShuffleFinger;
         if (finger) finger->SetActive(false);
+        if (auto* pop = dynamic_cast<GuideInfoPop*>(UIInfo::GuidePop().ViewInstance.Get())) pop->Quit();
     }
 }
 

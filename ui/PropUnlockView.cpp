@@ -2,12 +2,14 @@
 // grants it.
 #include "ui/PropUnlockView.h"
 
+#include "engine/Log.h"
 #include "engine/ui/Text.h"
 #include "kit/SoundData.h"
 #include "platform/AudioManager.h"
 #include "progress/LevelController.h"
 #include "progress/PropsData.h"
 #include "ui/GameMenu.h"
+#include "ui/GuideInfoPop.h"
 #include "ui/UIInfo.h"
 #include "ui/UIManager.h"
 
@@ -51,10 +53,33 @@ engine::Routine PropUnlockView::EnterRoutine() {
     Show(PropGo, true);
     if (PropCountText) PropCountText->text = retract ? "x5" : "x2";
     co_await engine::WaitForSeconds{0.8f};
-    // The lesson on using the prop (the guide pop-up opened without its mask, running its undo or
-    // shuffle lesson, after whose close this view goes on by itself 0.2 s later) comes with the
-    // tutorial. Until then the player takes the prop with the Got-it button.
-    Show(GetItGo, true);
+    // The teacher introduces the prop; once the lesson closes, the prop flies to its button. The flag
+    // is a member: a capture that owns something must not ride in the awaited condition (our compiler
+    // destroys such a temporary twice when the routine is killed while it waits).
+    lessonClosed_ = false;
+    const engine::Ref<PropUnlockView> self(this);
+    if (UIManager* ui = UIManager::RecordedInstance())
+        ui->ShowUIWithEnter(
+            UIInfo::GuidePop(),
+            [self, retract](BaseView* view, const std::any&) {
+                auto* pop = dynamic_cast<GuideInfoPop*>(view);
+                if (!pop) return;
+                pop->SetCloseCallBack([self] {
+                    if (self) self->lessonClosed_ = true;
+                });
+                retract ? pop->StartGuideRetract() : pop->StartGuideShuffle();
+                pop->SetUpPosition();
+            },
+            std::any(true), false);
+    if (!UIInfo::GuidePop().ViewInstance) {
+        // Without the teacher the player takes the prop with the Got-it button.
+        engine::Log::Warning("prop introduction without its lesson");
+        Show(GetItGo, true);
+        co_return;
+    }
+    co_await engine::WaitUntil{[this] { return lessonClosed_; }};
+    co_await engine::WaitForSeconds{0.2f};
+    OnGetItBtnClick();
 }
 
 void PropUnlockView::OnGetItBtnClick() {

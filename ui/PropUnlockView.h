@@ -41,6 +41,8 @@ public:
 
 private:
     engine::Routine EnterRoutine();
+
+    bool lessonClosed_ = false;  // the lesson the introduction opened has closed
 };
 
 }  // namespace UI

@@ -36,6 +36,7 @@ bool Text::WriteGeometryKey(GeometryKey& key) const {
     key.Add(alignment);
     key.Add(wrap);
     key.Add(lineSpacing);
+    key.Add(maxVisibleCharacters);
     return true;
 }
 
@@ -69,11 +70,13 @@ void Text::PopulateMesh(UiMesh& mesh, float pixelScale) {
         ++layouts_;
     }
     const Color c = FinalColor();
-    for (const PlacedGlyph& g : layout_.glyphs)
+    for (const PlacedGlyph& g : layout_.glyphs) {
+        if (maxVisibleCharacters >= 0 && g.source >= maxVisibleCharacters) break;
         mesh.AddQuad({glm::vec3(g.min, 0), {g.uv.x, g.uv.y}, c},
                      {glm::vec3(g.min.x, g.max.y, 0), {g.uv.x, g.uv.w}, c},
                      {glm::vec3(g.max, 0), {g.uv.z, g.uv.w}, c},
                      {glm::vec3(g.max.x, g.min.y, 0), {g.uv.z, g.uv.y}, c});
+    }
 }
 
 void Shadow::AddCopy(UiMesh& mesh, std::size_t v, std::size_t i, glm::vec2 d) {

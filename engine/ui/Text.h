@@ -23,6 +23,9 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
     float lineSpacing = 1.f;
+    // Characters (code points, the unseen ones too) drawn from the start; below 0, all. The layout is
+    // the whole text's, so a line being typed does not rewrap.
+    int maxVisibleCharacters = -1;
 
     std::shared_ptr<Texture> MainTexture() const override;
     // The atlas of the last build (null before the first); its pixel size is what was rasterised.

@@ -99,6 +99,7 @@ void LayoutText(std::string_view text, FontAtlas& atlas, const UiRect& rect, con
                 p.uv = {g->rect.x / texSize.x, g->rect.y / texSize.y, (g->rect.x + g->rect.z) / texSize.x,
                         (g->rect.y + g->rect.w) / texSize.y};
                 p.line = static_cast<int>(li);
+                p.source = static_cast<int>(k);
                 out.glyphs.push_back(p);
             }
             penX += g->advance;

@@ -29,6 +29,7 @@ struct PlacedGlyph {
     glm::vec2 min{0.f}, max{0.f};  // local units
     glm::vec4 uv{0.f};             // min u, min v, max u, max v
     int line = 0;
+    int source = 0;  // index of its code point in the text (newlines and spaces count too)
 };
 
 struct TextLayoutSettings {

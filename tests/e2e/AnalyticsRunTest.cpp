@@ -24,16 +24,18 @@ int RunGame(const std::string& args, std::string& out) {
 
 class AnalyticsRunTest : public ::testing::Test {
 protected:
-    // The first run goes into level 1 and asks boy or girl (the boy, then confirm); later runs open
-    // the home screen, whose Play button leads into the level under the screen transition.
-    static constexpr const char* FirstRun = "frames 200\ntap 208 670\nframes 5\ntap 360 325\nframes 40\n";
+    // The first run goes into level 1, where the teacher says hello and asks boy or girl (two taps on
+    // the speech box, the boy, confirm, and a tap to close the lesson); later runs open the home
+    // screen, whose Play button leads into the level under the screen transition.
+    static constexpr const char* FirstRun = "frames 200\nwait 1.5\ntap 460 400\nwait 1\ntap 460 400\nframes 40\ntap 208 670\nframes 5\ntap 360 325\nwait 1.5\ntap 460 400\nwait 1\n";
     static constexpr const char* LaterRun = "frames 200\ntap 360 425\nwait 3\n";
 
-    // Past the loading bars and the opening, level 1's answer (bottle 0 onto bottle 2), the results
+    // Past the loading bars and the opening, level 1's answer (bottle 0 onto bottle 2, once the
+    // lesson's sentence about the second tap has been typed), the results
     // screen's next level button once it shows, and long enough for the next level to be laid out.
     int SolveLevelOne(const std::string& extra, std::string& out, const char* opening = FirstRun) {
         testsupport::WriteFile(dir / "solve.txt", std::string(opening) +
-                                                      "tap-bottle 0\nframes 5\ntap-bottle 2\nwait 10\n"
+                                                      "tap-bottle 0\nwait 1.2\ntap-bottle 2\nwait 10\n"
                                                       "tap 440 295\nwait 3\n");
         return RunGame("--headless --no-render --seed 3 --set-pref Level=1 --data-dir '" +
                            dir.Path().string() + "' --script '" + (dir / "solve.txt").string() + "' " + extra,

@@ -19,9 +19,11 @@ TEST_F(AutoplayRunTest, FreshInstallPlaysTwelveLevelsAndKeepsTheirCoins) {
     auto r = e2e::RunGame(dataArg() + " --headless --no-render --seed 4 --autoplay 12");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("autoplay: done, 12 levels won"), std::string::npos) << r.out;
-    // The first run meets the undo and shuffle introductions at 3 and 5 and a results screen after
-    // every level; all of them were answered on the way.
-    for (const char* met : {"autoplay: prop introduction", "autoplay: settlement"})
+    // The first run meets the teacher's lessons (the gender, levels 1 and 2, the undo and shuffle
+    // introductions at 3 and 5 and their guided use) and a results screen after every level; all of
+    // them were answered on the way.
+    for (const char* met : {"autoplay: lesson", "autoplay: gender", "autoplay: undo the lesson's shuffle",
+                            "autoplay: settlement"})
         EXPECT_NE(r.out.find(met), std::string::npos) << met << "\n" << r.out;
 
     const auto prefs = e2e::StoredPrefs(dir.Path().string());
@@ -29,8 +31,12 @@ TEST_F(AutoplayRunTest, FreshInstallPlaysTwelveLevelsAndKeepsTheirCoins) {
     EXPECT_EQ(e2e::StoredInt(prefs, "CurrentLevelFinish", -1), 0);
     EXPECT_EQ(e2e::StoredInt(prefs, "GamePoint", -1), e2e::RewardsBelow(13));  // 12 x 30
     EXPECT_EQ(e2e::StoredInt(prefs, "IsFirstPlay", -1), 0);
-    EXPECT_EQ(e2e::StoredInt(prefs, "Prop_RetractCount", -1), 5) << "the introductions' gifts, untouched";
-    EXPECT_EQ(e2e::StoredInt(prefs, "Prop_ShuffleCount", -1), 2);
+    // The introductions' gifts less what the lessons spent: the guided undo on 3, the guided shuffle
+    // on 5 and the undo of that shuffle.
+    EXPECT_EQ(e2e::StoredInt(prefs, "Prop_RetractCount", -1), 5 - 2);
+    EXPECT_EQ(e2e::StoredInt(prefs, "Prop_ShuffleCount", -1), 2 - 1);
+    for (const char* lesson : {"HasGuideLevel1", "HasGuideLevel2", "HasGuidePropRetract", "HasGuidePropShuffle"})
+        EXPECT_EQ(e2e::StoredInt(prefs, lesson, -1), 1) << lesson;
 
     // The next start of a player who has chosen a gender is an ordinary one: the home screen, then on
     // from level 13.

@@ -70,11 +70,12 @@ TEST_F(HeadlessRunTest, BrokenSaveIsKeptAndTheGameStartsFresh) {
 }
 
 TEST_F(HeadlessRunTest, ScriptSolvesLevelOneThroughTapsAndTheProgressIsStored) {
-    // Past the loading bars (a fresh install goes straight into level 1 and asks boy or girl: the boy,
-    // then confirm), then level 1's answer: the single layer of bottle 0 onto bottle 2.
+    // Past the loading bars (a fresh install goes straight into level 1, where the teacher asks boy or
+    // girl: two taps on the speech box, the boy, confirm, a tap to close the lesson), then level 1's
+    // answer: the single layer of bottle 0 onto bottle 2, once the lesson has said to tap the second.
     testsupport::WriteFile(dir / "solve.txt",
-                           "frames 200\ntap 208 670\nframes 5\ntap 360 325\nframes 40\n"
-                           "tap-bottle 0\nframes 5\ntap-bottle 2\nwait 3\n"
+                           "frames 200\nwait 1.5\ntap 460 400\nwait 1\ntap 460 400\nframes 40\ntap 208 670\nframes 5\ntap 360 325\nwait 1.5\ntap 460 400\nwait 1\n"
+                           "tap-bottle 0\nwait 1.2\ntap-bottle 2\nwait 3\n"
                            "screenshot " +
                                (dir / "after.png").string() + "\n");
     auto r = RunGame(dataArg() + " --headless --seed 3 --set-pref Level=1 --script '" +

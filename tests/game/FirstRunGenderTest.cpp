@@ -1,6 +1,6 @@
-// The first run's gender step: level 1 is on the table at once, the gender menu comes up over it once
-// the loading bar is gone and keeps the table out of reach, and a confirmed choice makes the next start
-// open the home screen.
+// The first run's gender step: level 1 is on the table at once, the teacher comes up over it once the
+// loading bar is gone and leads to the gender menu, which keeps the table out of reach; a confirmed
+// choice starts the level 1 lesson and makes the next start open the home screen.
 #include <gtest/gtest.h>
 
 #include "content/GameScene.h"
@@ -10,10 +10,12 @@
 #include "engine/ui/Button.h"
 #include "game/GameController.h"
 #include "meta/GenderController.h"
+#include "meta/GuideController.h"
 #include "progress/Game.h"
 #include "puzzle/PlayController.h"
 #include "tests/game/GameFixture.h"
 #include "ui/GenderMenu.h"
+#include "ui/GuideInfoPop.h"
 #include "ui/UIInfo.h"
 #include "ui/UIManager.h"
 
@@ -50,8 +52,9 @@ TEST_F(FirstRunGenderTest, TheMenuFollowsTheBarAndAConfirmedChoiceOpensTheHomeNe
 
     engine::LogCapture log;
     game->OnFakeLoadingFinish();
-    ASSERT_TRUE(StepUntil([this] { return MenuReady(); }, 120));
-    EXPECT_NEAR(Menu()->MaskBg->color.a, UI::GenderMenu::MaskAlpha, 1e-3f) << "no tutorial backdrop yet";
+    ASSERT_TRUE(AnswerGuide([this] { return MenuReady(); }));
+    EXPECT_NEAR(Menu()->MaskBg->color.a, 0.f, 1e-3f) << "the teacher's backdrop darkens the table";
+    ASSERT_NE(GuidePop(), nullptr) << "the lesson waits under the menu";
 
     // Nothing under the menu takes taps: neither the table nor the level's options button beside the
     // card.
@@ -71,7 +74,15 @@ TEST_F(FirstRunGenderTest, TheMenuFollowsTheBarAndAConfirmedChoiceOpensTheHomeNe
     ASSERT_TRUE(StepUntil([] { return !UIInfo::Gender().ViewInstance; }, 120));
     EXPECT_TRUE(GenderController::HasSelectGender());
     EXPECT_TRUE(GenderController::IsFemale());
+    // The teacher has one more sentence; its close starts the level 1 lesson.
+    ASSERT_TRUE(AnswerGuide());
+    Frames(2);
     EXPECT_TRUE(log.Contains("first run: gender chosen")) << log.Text();
+    GuideController* guide = GuideController::RecordedInstance();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->CurGuide, GuideType::Level1);
+    EXPECT_TRUE(guide->IsGuide);
+    EXPECT_TRUE(guide->ClickRightGo->ActiveInHierarchy());
     EXPECT_EQ(Game::gameStage, GameStage::Play) << "level 1 goes on";
     ASSERT_TRUE(Settle());
     TapBottle(0);
@@ -89,6 +100,7 @@ TEST_F(FirstRunGenderTest, TheMenuFollowsTheBarAndAConfirmedChoiceOpensTheHomeNe
     game->OnFakeLoadingFinish();
     Frames(30);
     EXPECT_EQ(Menu(), nullptr) << "asked only once";
+    EXPECT_EQ(GuidePop(), nullptr);
 }
 
 }  // namespace

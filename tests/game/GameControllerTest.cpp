@@ -17,6 +17,7 @@
 #include "tests/support/PlayHarness.h"
 #include "tests/support/SpoiltAssets.h"
 #include "tests/support/TempDir.h"
+#include "ui/GuideInfoPop.h"
 #include "ui/UIInfo.h"
 #include "ui/UIManager.h"
 
@@ -41,10 +42,13 @@ TEST_F(GameControllerTest, TheVeryFirstRunGoesStraightIntoLevelOneAndAsksForTheG
     EXPECT_EQ(CountSounds(SoundType::BGM_Game, Kind::Loop), 1);
     EXPECT_EQ(CountSounds(SoundType::BGM_Menu, Kind::Loop), 0);
 
-    EXPECT_FALSE(UIInfo::Gender().ViewInstance) << "not before the loading bar has finished";
+    EXPECT_FALSE(GuidePop()) << "not before the loading bar has finished";
     game->OnFakeLoadingFinish();
     Frames(30);
-    EXPECT_TRUE(UIInfo::Gender().ViewInstance);
+    // The teacher asks, and brings the gender menu up once the question has been read.
+    ASSERT_TRUE(GuidePop());
+    EXPECT_EQ(GuidePop()->CurrentGuideEvent, &GuidePop()->GuideGender);
+    EXPECT_TRUE(AnswerGuide([] { return UIInfo::Gender().ViewInstance.Get() != nullptr; }));
 }
 
 TEST_F(GameControllerTest, ALaterRunOpensTheHomeScreenWithTheMenuMusic) {

@@ -9,6 +9,9 @@
 #include "progress/LevelController.h"
 #include "puzzle/Bottle.h"
 #include "puzzle/PlayController.h"
+#include "ui/GuideInfoPop.h"
+#include "ui/UIInfo.h"
+#include "ui/UIManager.h"
 
 namespace testsupport {
 
@@ -59,6 +62,30 @@ void GameFixture::TapBottle(int i) {
     Bottle* b = PlayController::Instance()->Bottles.at(static_cast<std::size_t>(i));
     engine::Input::QueueTap(GameScene::BottleScreenPoint(*b));
     Frames(2);
+}
+
+UI::GuideInfoPop* GameFixture::GuidePop() {
+    return dynamic_cast<UI::GuideInfoPop*>(UIInfo::GuidePop().ViewInstance.Get());
+}
+
+glm::vec2 GameFixture::SpeechPoint() {
+    UI::GuideInfoPop* pop = GuidePop();
+    if (!pop || !pop->GuideRect) return {360, 640};
+    return UIManager::Instance()->GetScreenPos(pop->GuideRect) + glm::vec2(0, 100);
+}
+
+bool GameFixture::AnswerGuide(const std::function<bool()>& done, int maxFrames) {
+    auto finished = [&] { return done ? done() : GuidePop() == nullptr; };
+    for (int i = 0; i < maxFrames && !finished(); ++i) {
+        UI::GuideInfoPop* pop = GuidePop();
+        if (pop && !pop->banOp && pop->Interactable && UIManager::Instance()->GetTopView() == pop) {
+            engine::Input::QueueTap(SpeechPoint());
+            Frames(2);
+        } else {
+            Frames(1);
+        }
+    }
+    return finished();
 }
 
 void GameFixture::PlaySolution(int level) {

@@ -5,9 +5,15 @@
 #include <functional>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/Store.h"
 #include "game/GameController.h"
 #include "tests/platform/PlatformFixture.h"
+
+namespace UI {
+class GuideInfoPop;
+}
 
 namespace testsupport {
 
@@ -26,6 +32,13 @@ protected:
     // Steps until no pour, undo or animation holds the table.
     bool Settle(int maxFrames = 1200);
     void TapBottle(int i);
+    // The guide pop-up while it is open, else null.
+    static UI::GuideInfoPop* GuidePop();
+    // Taps the guide pop-up's speech box whenever it takes a tap, as a reader does, until done (by
+    // default: the pop-up has closed). Taps are skipped while another view stands over it.
+    bool AnswerGuide(const std::function<bool()>& done = {}, int maxFrames = 1200);
+    // Where a tap lands on the speech box.
+    static glm::vec2 SpeechPoint();
 
     GameController* game = nullptr;
 };

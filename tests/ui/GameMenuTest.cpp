@@ -9,6 +9,7 @@
 #include "content/UiEffects.h"
 #include "content/Views.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -29,6 +30,7 @@
 #include "ui/GameMenu.h"
 #include "ui/GameOptionPop.h"
 #include "ui/GamePropsPop.h"
+#include "ui/GuideInfoPop.h"
 #include "ui/PropUnlockFX.h"
 #include "ui/PropUnlockView.h"
 #include "ui/UIFXManager.h"
@@ -122,6 +124,16 @@ protected:
         for (auto* b : view->gameObject()->GetComponentsInChildren<engine::Button>(true))
             if (b->gameObject()->Name() == name) return b;
         return nullptr;
+    }
+    // Taps the guide pop-up's speech box whenever it takes a tap, until the pop-up has closed.
+    void AnswerGuide() {
+        for (int i = 0; i < 900 && UIInfo::GuidePop().ViewInstance; ++i) {
+            auto* pop = dynamic_cast<UI::GuideInfoPop*>(UIInfo::GuidePop().ViewInstance.Get());
+            if (pop && !pop->banOp && pop->Interactable)
+                engine::Input::QueueTap(ui->GetScreenPos(pop->GuideRect) + glm::vec2(0, 120));
+            Frames(2);
+        }
+        ASSERT_FALSE(UIInfo::GuidePop().ViewInstance) << "the lesson did not close";
     }
     int HostCalls(const std::string& method) const { return CallsTo(method); }
     // Analytics events sent with that name (the map's second value).
@@ -479,9 +491,15 @@ TEST_F(GameMenuTest, ReachingLevelThreeIntroducesUndoOnceAndGrantsFive) {
     ASSERT_EQ(Unlock(), view);
     EXPECT_EQ(view->PropCountText->text, "x5");
     EXPECT_TRUE(view->IsUnlockRetractToggle->actives[0]->ActiveSelf());
-    ASSERT_TRUE(view->GetItGo->ActiveSelf());
-    Press(ButtonOf(view, "GetItBtn"));
-    Press(ButtonOf(view, "GetItBtn"));  // once only
+    // The teacher introduces the prop; closing the lesson takes it.
+    auto* pop = dynamic_cast<UI::GuideInfoPop*>(UIInfo::GuidePop().ViewInstance.Get());
+    ASSERT_NE(pop, nullptr);
+    EXPECT_EQ(pop->CurrentGuideEvent, &pop->GuidePropRetract);
+    EXPECT_FALSE(pop->locateDown) << "placed high, clear of the prop";
+    EXPECT_FALSE(PropsData::RetractUnlock()) << "not before the lesson closes";
+    AnswerGuide();
+    Seconds(0.3f);
+    view->OnGetItBtnClick();  // once only
     Seconds(UI::PropUnlockView::FlyDuration + 0.5f);
     EXPECT_TRUE(PropsData::RetractUnlock());
     EXPECT_EQ(PropsData::RetractCount(), 5);
@@ -527,8 +545,9 @@ TEST_F(GameMenuTest, AnIntroductionWithoutTheMenuGrantsNothing) {
     UI::PropUnlockView* view = Unlock();
     ASSERT_NE(view, nullptr);
     ui->CloseUI(UIInfo::GameMenu(), {}, false);
-    Press(ButtonOf(view, "GetItBtn"));
+    AnswerGuide();
     Seconds(2);
+    EXPECT_EQ(Unlock(), nullptr);
     EXPECT_FALSE(PropsData::ShuffleUnlock());
     EXPECT_EQ(PropsData::ShuffleCount(), 0);
 }

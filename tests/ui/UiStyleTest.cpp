@@ -209,8 +209,11 @@ TEST_F(ViewTemplatesTest, EveryEntryOpensWithItsAnimationAndCloses) {
         const bool page =
             data == &UIInfo::MainMenu() || data == &UIInfo::ShopMenu() || data == &UIInfo::RoleMenu();
         EXPECT_EQ(dynamic_cast<UI::PanelMenuBase*>(view) != nullptr, page);
-        EXPECT_TRUE(view->HasEnterAnim);
-        EXPECT_FALSE(opened) << "the enter animation should still be running";
+        // The guide pop-up slides its teacher and speech box in itself: its opener's callback runs at
+        // once, and plays the lesson's first step.
+        const bool ownSlide = data == &UIInfo::GuidePop();
+        EXPECT_EQ(view->HasEnterAnim, !ownSlide);
+        EXPECT_EQ(opened, ownSlide) << "the enter animation should still be running";
         AnimFrames();
         EXPECT_TRUE(opened);
         EXPECT_TRUE(view->Interactable);
