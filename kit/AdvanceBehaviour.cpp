@@ -5,21 +5,21 @@
 namespace OrvaneKit {
 
 engine::Transform* AdvanceBehaviour::mTransform() {
-    if (!_mTransform) _mTransform = transform();
-    return _mTransform;
+    if (!transform_) transform_ = transform();
+    return transform_;
 }
 
 engine::RectTransform* AdvanceBehaviour::mRectTransform() {
-    if (!_mRectTransform) _mRectTransform = dynamic_cast<engine::RectTransform*>(transform());
-    return _mRectTransform;
+    if (!rectTransform_) rectTransform_ = dynamic_cast<engine::RectTransform*>(transform());
+    return rectTransform_;
 }
 
 engine::Rigidbody* AdvanceBehaviour::mRigidbody() {
-    if (_firstGet) {
-        _mRigidbody = GetComponent<engine::Rigidbody>();
-        _firstGet = false;
+    if (firstGet_) {
+        rigidbody_ = GetComponent<engine::Rigidbody>();
+        firstGet_ = false;
     }
-    return _mRigidbody;
+    return rigidbody_;
 }
 
 void AdvanceBehaviour::RunNextFrame(std::function<void()> action) {

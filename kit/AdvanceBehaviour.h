@@ -42,10 +42,10 @@ protected:
     engine::Routine DelayTimeRun(std::function<void()> action, float delayTime);
 
 private:
-    engine::Transform* _mTransform = nullptr;
-    engine::RectTransform* _mRectTransform = nullptr;
-    engine::Rigidbody* _mRigidbody = nullptr;
-    bool _firstGet = true;
+    engine::Transform* transform_ = nullptr;
+    engine::RectTransform* rectTransform_ = nullptr;
+    engine::Rigidbody* rigidbody_ = nullptr;
+    bool firstGet_ = true;
 };
 
 }  // namespace OrvaneKit

@@ -13,15 +13,15 @@ public:
     float StartTime = 0;  // normalised time, 0..1
 
 protected:
-    void Awake() override { anim = GetComponent<engine::Animation>(); }
+    void Awake() override { anim_ = GetComponent<engine::Animation>(); }
     void OnEnable() override {
-        if (!anim) return;
-        anim->Play(AnimName);
-        anim->SetNormalizedTime(AnimName, StartTime);
+        if (!anim_) return;
+        anim_->Play(AnimName);
+        anim_->SetNormalizedTime(AnimName, StartTime);
     }
 
 private:
-    engine::Animation* anim = nullptr;
+    engine::Animation* anim_ = nullptr;
 };
 
 }  // namespace OrvaneKit

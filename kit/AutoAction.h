@@ -15,21 +15,21 @@ public:
 
 protected:
     void OnEnable() override {
-        timer = 0;
-        hasAction = false;
+        timer_ = 0;
+        hasAction_ = false;
     }
     void Update() override {
-        if (hasAction) return;
-        timer += engine::Time::DeltaTime();
-        if (WaitTime <= timer) {
-            hasAction = true;
+        if (hasAction_) return;
+        timer_ += engine::Time::DeltaTime();
+        if (WaitTime <= timer_) {
+            hasAction_ = true;
             if (Action) Action();
         }
     }
 
 private:
-    float timer = 0;
-    bool hasAction = false;
+    float timer_ = 0;
+    bool hasAction_ = false;
 };
 
 }  // namespace OrvaneKit

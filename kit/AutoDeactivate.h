@@ -12,15 +12,15 @@ public:
     float KeepTime = 1.f;  // seconds of game time
 
 protected:
-    void OnEnable() override { timer = KeepTime; }
+    void OnEnable() override { timer_ = KeepTime; }
     void LateUpdate() override {
-        timer -= engine::Time::DeltaTime();
+        timer_ -= engine::Time::DeltaTime();
         // Sixty steps of 1/60 s leave a float crumb above zero; a second is a second.
-        if (timer <= 1e-5f) gameObject()->SetActive(false);
+        if (timer_ <= 1e-5f) gameObject()->SetActive(false);
     }
 
 private:
-    float timer = 0;
+    float timer_ = 0;
 };
 
 }  // namespace OrvaneKit

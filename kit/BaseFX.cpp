@@ -6,13 +6,13 @@
 namespace OrvaneKit {
 
 void BaseFX::OnEnable() {
-    _lifeTimer = 0;  // every hand-out enables the effect, so each life starts afresh
+    lifeTimer_ = 0;  // every hand-out enables the effect, so each life starts afresh
 }
 
 void BaseFX::Update() {
     if (!AutoDestroy) return;
-    _lifeTimer += engine::Time::DeltaTime();
-    if (LifeTime <= _lifeTimer) Destroy();
+    lifeTimer_ += engine::Time::DeltaTime();
+    if (LifeTime <= lifeTimer_) Destroy();
 }
 
 }  // namespace OrvaneKit

@@ -14,7 +14,7 @@ protected:
     void OnEnable() override;
     void Update() override;
 
-    float _lifeTimer = 0;  // seconds since the effect was last enabled
+    float lifeTimer_ = 0;  // seconds since the effect was last enabled
 };
 
 }  // namespace OrvaneKit

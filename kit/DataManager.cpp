@@ -10,7 +10,7 @@
 
 template <class Record>
 Record DataManager::Load(std::string_view path) {
-    ++assetLoads;
+    ++assetLoads_;
     // A missing or unparsable file has already been logged, with its name, by the resource store.
     auto json = engine::Resources::LoadJson(path);
     if (!json) return Record::BuiltIn();
@@ -25,60 +25,60 @@ Record DataManager::Load(std::string_view path) {
 }
 
 void DataManager::LoadData() {
-    if (InitFlag) return;
-    waterColor = Load<WaterColorSetting>("Data/Config/WaterColor");
-    themeData = Load<ThemeConfig>("Data/Config/ThemeConfig");
-    bottleData = Load<BottleConfig>("Data/Config/BottleConfig");
-    soundData = Load<::SoundData>("Data/Config/Sound");
-    unlockRoleConfig = Load<::UnlockRoleConfig>("Data/Config/RoleStage");
-    maleConfig = Load<::MaleConfig>("Data/Config/Male");
-    femaleConfig = Load<::FemaleConfig>("Data/Config/Female");
-    InitFlag = true;
+    if (initFlag_) return;
+    waterColor_ = Load<WaterColorSetting>("Data/Config/WaterColor");
+    themeData_ = Load<ThemeConfig>("Data/Config/ThemeConfig");
+    bottleData_ = Load<BottleConfig>("Data/Config/BottleConfig");
+    soundData_ = Load<::SoundData>("Data/Config/Sound");
+    unlockRoleConfig_ = Load<::UnlockRoleConfig>("Data/Config/RoleStage");
+    maleConfig_ = Load<::MaleConfig>("Data/Config/Male");
+    femaleConfig_ = Load<::FemaleConfig>("Data/Config/Female");
+    initFlag_ = true;
 }
 
 void DataManager::ResetForTests() {
-    InitFlag = false;
-    waterColor = {};
-    themeData = {};
-    bottleData = {};
-    soundData = {};
-    unlockRoleConfig = {};
-    maleConfig = {};
-    femaleConfig = {};
-    assetLoads = 0;
+    initFlag_ = false;
+    waterColor_ = {};
+    themeData_ = {};
+    bottleData_ = {};
+    soundData_ = {};
+    unlockRoleConfig_ = {};
+    maleConfig_ = {};
+    femaleConfig_ = {};
+    assetLoads_ = 0;
 }
 
 const WaterColorSetting& DataManager::WaterColor() {
     LoadData();
-    return waterColor;
+    return waterColor_;
 }
 
 const ThemeConfig& DataManager::ThemeData() {
     LoadData();
-    return themeData;
+    return themeData_;
 }
 
 const BottleConfig& DataManager::BottleData() {
     LoadData();
-    return bottleData;
+    return bottleData_;
 }
 
 const ::SoundData& DataManager::SoundData() {
     LoadData();
-    return soundData;
+    return soundData_;
 }
 
 const ::UnlockRoleConfig& DataManager::UnlockRoleConfig() {
     LoadData();
-    return unlockRoleConfig;
+    return unlockRoleConfig_;
 }
 
 const ::MaleConfig& DataManager::MaleConfig() {
     LoadData();
-    return maleConfig;
+    return maleConfig_;
 }
 
 const ::FemaleConfig& DataManager::FemaleConfig() {
     LoadData();
-    return femaleConfig;
+    return femaleConfig_;
 }

@@ -29,19 +29,19 @@ public:
     // Tests only: forget what was loaded, so that the next access loads again.
     static void ResetForTests();
     // Tests only: how many configuration files were read since the start or the last ResetForTests.
-    static int AssetLoadCount() { return assetLoads; }
+    static int AssetLoadCount() { return assetLoads_; }
 
 private:
     template <class Record>
     static Record Load(std::string_view path);
 
-    static inline bool InitFlag = false;
-    static inline WaterColorSetting waterColor;
-    static inline ThemeConfig themeData;
-    static inline BottleConfig bottleData;
-    static inline ::SoundData soundData;
-    static inline ::UnlockRoleConfig unlockRoleConfig;
-    static inline ::MaleConfig maleConfig;
-    static inline ::FemaleConfig femaleConfig;
-    static inline int assetLoads = 0;
+    static inline bool initFlag_ = false;
+    static inline WaterColorSetting waterColor_;
+    static inline ThemeConfig themeData_;
+    static inline BottleConfig bottleData_;
+    static inline ::SoundData soundData_;
+    static inline ::UnlockRoleConfig unlockRoleConfig_;
+    static inline ::MaleConfig maleConfig_;
+    static inline ::FemaleConfig femaleConfig_;
+    static inline int assetLoads_ = 0;
 };

@@ -23,8 +23,8 @@ public:
 
     virtual ~LightTween() = default;
 
-    bool IsTweening() const { return isTweening; }
-    bool IsRunning() const { return isTweening && !IsPause; }
+    bool IsTweening() const { return isTweening_; }
+    bool IsRunning() const { return isTweening_ && !IsPause; }
     // Seconds left in the current run (never negative).
     float RemainDuration() const { return std::abs(Duration - Timer); }
 
@@ -38,7 +38,7 @@ public:
         Duration = duration;
         Timer = 0;
         IsPause = false;
-        isTweening = true;
+        isTweening_ = true;
     }
     LightTween& Tween(const T& startValue, const T& targetValue, float duration) {
         Play(startValue, targetValue, duration);
@@ -52,28 +52,28 @@ public:
         // A run of no length (or a bad negative one) is over at once and lands on the target.
         float rate = Duration > 0 ? std::clamp(Timer / Duration, 0.f, 1.f) : 1.f;
         if (UsingAnimationCurve) rate = tweenCurve.Evaluate(rate);
-        if (!onValueUpdate.empty()) {
+        if (!onValueUpdate_.empty()) {
             const T value = GetLerpValue(rate);
             // Handlers added by a handler wait for the next step, so the list never moves under a call.
             ++updating_;
-            const std::size_t count = onValueUpdate.size();
-            for (std::size_t i = 0; i < count; ++i) onValueUpdate[i](value, rate);
+            const std::size_t count = onValueUpdate_.size();
+            for (std::size_t i = 0; i < count; ++i) onValueUpdate_[i](value, rate);
             --updating_;
             FlushPendingHandlers();
         }
         if (Timer >= Duration) {
-            isTweening = false;
+            isTweening_ = false;
             // Actions may replace the list (a chained run with clear true); call the list as it stood.
             // The list is moved aside, not copied, so that finishing a run allocates nothing.
             std::vector<CompleteAction> running;
             running.swap(completing_);
-            running.swap(onComplete);
+            running.swap(onComplete_);
             clearedWhileCompleting_ = false;
             for (auto& action : running) action();
             if (!clearedWhileCompleting_) {
                 // Keep the attached actions, ahead of any an action added.
-                for (auto& added : onComplete) running.push_back(std::move(added));
-                onComplete.swap(running);
+                for (auto& added : onComplete_) running.push_back(std::move(added));
+                onComplete_.swap(running);
             }
             running.clear();
             completing_.swap(running);  // keep the spare capacity for the next run
@@ -87,16 +87,16 @@ public:
         if (updating_ > 0)
             pendingUpdate_.push_back(std::move(handler));
         else
-            onValueUpdate.push_back(std::move(handler));
+            onValueUpdate_.push_back(std::move(handler));
         return *this;
     }
     // Appends action (an empty one appends nothing), first dropping every attached action when clear.
     virtual LightTween& OnComplete(CompleteAction action, bool clear = false) {
         if (clear) {
-            onComplete.clear();
+            onComplete_.clear();
             clearedWhileCompleting_ = true;
         }
-        if (action) onComplete.push_back(std::move(action));
+        if (action) onComplete_.push_back(std::move(action));
         return *this;
     }
     LightTween& SetCurve(const engine::Curve& curve) {
@@ -114,17 +114,17 @@ public:
     engine::Curve tweenCurve;  // a copy of the curve asset, read when UsingAnimationCurve
 
 protected:
-    std::vector<UpdateHandler> onValueUpdate;
-    std::vector<CompleteAction> onComplete;
+    std::vector<UpdateHandler> onValueUpdate_;
+    std::vector<CompleteAction> onComplete_;
 
 private:
     void FlushPendingHandlers() {
         if (updating_ > 0 || pendingUpdate_.empty()) return;
-        for (auto& h : pendingUpdate_) onValueUpdate.push_back(std::move(h));
+        for (auto& h : pendingUpdate_) onValueUpdate_.push_back(std::move(h));
         pendingUpdate_.clear();
     }
 
-    bool isTweening = false;
+    bool isTweening_ = false;
     bool clearedWhileCompleting_ = false;
     std::vector<CompleteAction> completing_;  // spare list the completion actions run from
     int updating_ = 0;

@@ -56,11 +56,11 @@ std::string Format(std::string_view text, std::initializer_list<std::string_view
 }  // namespace
 
 void Messenger::OnFirstUse() {
-    messengerHelper = engine::GameObject::Create("MessengerHelper")->AddComponent<MessengerHelper>();
+    messengerHelper_ = engine::GameObject::Create("MessengerHelper")->AddComponent<MessengerHelper>();
 }
 
 MessengerHelper* Messenger::Helper() {
-    return messengerHelper.Get();
+    return messengerHelper_.Get();
 }
 
 Messenger::Hub& Messenger::State() {

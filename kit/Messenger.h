@@ -72,7 +72,7 @@ private:
     static Hub& State();
     // Runs once, on the first use of any operation, before the table exists.
     static void OnFirstUse();
-    static inline engine::Ref<MessengerHelper> messengerHelper;
+    static inline engine::Ref<MessengerHelper> messengerHelper_;
 
     // Each returns the name's entry, or null when the call is to do nothing (a signature mismatch, or
     // nobody to remove).

@@ -51,16 +51,16 @@ void Park(PoolInstance& instance, engine::Transform& poolTransform, bool deactiv
 template <class T, class InstanceType>
 class Pool : public PoolBase {
 public:
-    static T* Instance() { return detail::FindOrCreatePool<T>(instance); }
+    static T* Instance() { return detail::FindOrCreatePool<T>(instance_); }
     // The recorded pool without finding or creating one.
-    static T* RecordedInstance() { return instance.Get(); }
+    static T* RecordedInstance() { return instance_.Get(); }
 
     // An active instance: the most recently parked, else a new one; null when none can be made.
     InstanceType* CreatePoolInstance() {
         InstanceType* inst = nullptr;
-        while (!inst && !store.empty()) {
-            inst = store.back().Get();
-            store.pop_back();
+        while (!inst && !store_.empty()) {
+            inst = store_.back().Get();
+            store_.pop_back();
             if (inst && inst->IsDestroyRequested()) inst = nullptr;  // destroyed for good while parked
         }
         if (!inst) inst = GeneratePoolInstance();
@@ -91,11 +91,11 @@ public:
         }
         if (inst->IsDestroyInPool) return;  // already parked: never stack it twice
         detail::Park(*inst, *mTransform(), true);
-        store.push_back(inst);
+        store_.push_back(inst);
     }
 
     // Number of parked instances.
-    int ParkedCount() const { return static_cast<int>(store.size()); }
+    int ParkedCount() const { return static_cast<int>(store_.size()); }
 
     // The template's path in the registry; "" here, the effect factories name theirs.
     virtual std::string TemplatePath() const { return ""; }
@@ -105,7 +105,7 @@ public:
 
 protected:
     void Awake() override {
-        if (!detail::TakeRecord<T>(instance, static_cast<T*>(this))) {
+        if (!detail::TakeRecord<T>(instance_, static_cast<T*>(this))) {
             engine::Object::Destroy(this);
             return;
         }
@@ -114,7 +114,7 @@ protected:
     }
     void OnDestroy() override {
         // A record left pointing at a dead pool would hand out nothing until the next scene.
-        if (instance.Get() == static_cast<T*>(this)) instance = nullptr;
+        if (instance_.Get() == static_cast<T*>(this)) instance_ = nullptr;
     }
 
     // Takes the template from TemplatePath; a pool without one keeps what the scene set.
@@ -124,8 +124,8 @@ protected:
     }
 
     virtual void InitPool() {
-        store.clear();
-        store.reserve(static_cast<std::size_t>(defaultSize > 0 ? defaultSize : 0));
+        store_.clear();
+        store_.reserve(static_cast<std::size_t>(defaultSize > 0 ? defaultSize : 0));
         for (int i = 0; i < defaultSize; ++i) {
             InstanceType* inst = GeneratePoolInstance();
             if (!inst) break;  // the template is missing: one warning is enough, the rest would fail too
@@ -133,10 +133,10 @@ protected:
         }
     }
 
-    std::vector<engine::Ref<InstanceType>> store;  // the top is the back
+    std::vector<engine::Ref<InstanceType>> store_;  // the top is the back
 
 private:
-    static inline engine::Ref<T> instance;
+    static inline engine::Ref<T> instance_;
 };
 
 }  // namespace OrvaneKit

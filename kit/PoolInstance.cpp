@@ -19,7 +19,7 @@ void PoolInstance::Reset() {
 }
 
 void PoolInstance::DestroyPoolInstance() {
-    PoolBase* pool = mPool.Get();
+    PoolBase* pool = pool_.Get();
     if (!pool) {
         engine::Object::Destroy(gameObject());
         return;
@@ -29,17 +29,17 @@ void PoolInstance::DestroyPoolInstance() {
     // Handlers may remove themselves (or others) while they run: removals blank the entry, and the
     // list is compacted once nobody is walking it. Handlers added meanwhile wait for the next return.
     ++calling_;
-    const std::size_t count = OnDestroyPoolInstance.size();
+    const std::size_t count = onDestroyPoolInstance_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (OnDestroyPoolInstance[i].handler) {
-            DestroyPoolInstanceHandler h = OnDestroyPoolInstance[i].handler;
+        if (onDestroyPoolInstance_[i].handler) {
+            DestroyPoolInstanceHandler h = onDestroyPoolInstance_[i].handler;
             h();
         }
     }
     --calling_;
-    if (calling_ == 0) std::erase_if(OnDestroyPoolInstance, [](const Entry& e) { return !e.handler; });
+    if (calling_ == 0) std::erase_if(onDestroyPoolInstance_, [](const Entry& e) { return !e.handler; });
     // A handler may have destroyed the pool.
-    if (PoolBase* stillThere = mPool.Get())
+    if (PoolBase* stillThere = pool_.Get())
         stillThere->DestroyPoolInstance(this);
     else
         engine::Object::Destroy(gameObject());
@@ -48,14 +48,14 @@ void PoolInstance::DestroyPoolInstance() {
 int PoolInstance::AddDestroyPoolInstanceHandler(DestroyPoolInstanceHandler handler) {
     if (!handler) return 0;
     const int id = nextHandlerId_++;
-    OnDestroyPoolInstance.push_back({id, std::move(handler)});
+    onDestroyPoolInstance_.push_back({id, std::move(handler)});
     return id;
 }
 
 void PoolInstance::RemoveDestroyPoolInstanceHandler(int id) {
-    for (auto& e : OnDestroyPoolInstance)
+    for (auto& e : onDestroyPoolInstance_)
         if (e.id == id) e.handler = nullptr;
-    if (calling_ == 0) std::erase_if(OnDestroyPoolInstance, [](const Entry& e) { return !e.handler; });
+    if (calling_ == 0) std::erase_if(onDestroyPoolInstance_, [](const Entry& e) { return !e.handler; });
 }
 
 }  // namespace OrvaneKit

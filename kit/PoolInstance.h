@@ -21,9 +21,9 @@ class PoolInstance : public AdvanceBehaviour {
 public:
     using DestroyPoolInstanceHandler = std::function<void()>;
 
-    void SetPool(PoolBase* pool) { mPool = pool; }
+    void SetPool(PoolBase* pool) { pool_ = pool; }
     // The owning pool; null for an instance placed by hand or once its pool is gone.
-    PoolBase* GetPool() const { return mPool.Get(); }
+    PoolBase* GetPool() const { return pool_.Get(); }
 
     // Returns this instance to its pool (or destroys it for good when it has none).
     virtual void Destroy();
@@ -39,14 +39,14 @@ public:
     bool IsDestroyInPool = false;  // true while parked
 
 protected:
-    engine::Ref<PoolBase> mPool;
+    engine::Ref<PoolBase> pool_;
 
 private:
     struct Entry {
         int id;
         DestroyPoolInstanceHandler handler;
     };
-    std::vector<Entry> OnDestroyPoolInstance;
+    std::vector<Entry> onDestroyPoolInstance_;
     int nextHandlerId_ = 1;
     int calling_ = 0;
 };

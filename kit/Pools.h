@@ -12,8 +12,8 @@ namespace OrvaneKit {
 template <class T, class InstanceType>
 class Pools : public PoolBase {
 public:
-    static T* Instance() { return detail::FindOrCreatePool<T>(instance); }
-    static T* RecordedInstance() { return instance.Get(); }
+    static T* Instance() { return detail::FindOrCreatePool<T>(instance_); }
+    static T* RecordedInstance() { return instance_.Get(); }
 
     int TypeCount() const { return static_cast<int>(InstanceTemplates.size()); }
 
@@ -78,8 +78,8 @@ public:
 
     // Number of parked instances of that type (0 for a bad index).
     int ParkedCount(int index) const {
-        if (!InRange(index) || static_cast<std::size_t>(index) >= store.size()) return 0;
-        return static_cast<int>(store[static_cast<std::size_t>(index)].size());
+        if (!InRange(index) || static_cast<std::size_t>(index) >= store_.size()) return 0;
+        return static_cast<int>(store_[static_cast<std::size_t>(index)].size());
     }
 
     std::vector<std::string> InstanceTemplates;  // registered template paths; the index is the type
@@ -87,7 +87,7 @@ public:
 
 protected:
     void Awake() override {
-        if (!detail::TakeRecord<T>(instance, static_cast<T*>(this))) {
+        if (!detail::TakeRecord<T>(instance_, static_cast<T*>(this))) {
             engine::Object::Destroy(this);
             return;
         }
@@ -95,14 +95,14 @@ protected:
         InitPool();
     }
     void OnDestroy() override {
-        if (instance.Get() == static_cast<T*>(this)) instance = nullptr;
+        if (instance_.Get() == static_cast<T*>(this)) instance_ = nullptr;
     }
 
     // Subclasses fill InstanceTemplates here (calling the base first).
     virtual void OnAwake() {}
 
     virtual void InitPool() {
-        store.assign(InstanceTemplates.size(), {});
+        store_.assign(InstanceTemplates.size(), {});
         for (int type = 0; type < TypeCount(); ++type) {
             for (int i = 0; i < defaultSize; ++i) {
                 InstanceType* inst = GenerateInstanceType(type);
@@ -112,17 +112,17 @@ protected:
         }
     }
 
-    std::vector<std::vector<engine::Ref<InstanceType>>> store;  // one stack per type, top at the back
+    std::vector<std::vector<engine::Ref<InstanceType>>> store_;  // one stack per type, top at the back
 
 private:
     bool InRange(int index) const { return index >= 0 && index < TypeCount(); }
     // Templates added after start get their stacks on first use.
     std::vector<engine::Ref<InstanceType>>& StackOf(int index) {
-        if (store.size() < InstanceTemplates.size()) store.resize(InstanceTemplates.size());
-        return store[static_cast<std::size_t>(index)];
+        if (store_.size() < InstanceTemplates.size()) store_.resize(InstanceTemplates.size());
+        return store_[static_cast<std::size_t>(index)];
     }
 
-    static inline engine::Ref<T> instance;
+    static inline engine::Ref<T> instance_;
 };
 
 }  // namespace OrvaneKit

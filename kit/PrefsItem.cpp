@@ -6,24 +6,24 @@
 namespace OrvaneKit {
 
 int PrefsInt::Get() const {
-    return engine::Store::GetInt(_key, _defaultValue);
+    return engine::Store::GetInt(key_, defaultValue_);
 }
 void PrefsInt::Set(int value) {
-    engine::Store::SetInt(_key, value);
+    engine::Store::SetInt(key_, value);
 }
 
 float PrefsFloat::Get() const {
-    return engine::Store::GetFloat(_key, _defaultValue);
+    return engine::Store::GetFloat(key_, defaultValue_);
 }
 void PrefsFloat::Set(float value) {
-    engine::Store::SetFloat(_key, value);
+    engine::Store::SetFloat(key_, value);
 }
 
 bool PrefsBool::Get() const {
-    return engine::Store::GetInt(_key, DefaultInt()) == 1;
+    return engine::Store::GetInt(key_, DefaultInt()) == 1;
 }
 void PrefsBool::Set(bool value) {
-    engine::Store::SetInt(_key, value ? 1 : 0);
+    engine::Store::SetInt(key_, value ? 1 : 0);
 }
 
 }  // namespace OrvaneKit

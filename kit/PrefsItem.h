@@ -12,7 +12,7 @@ class PrefsItem {
 public:
     // Records key and default; touches nothing in the store.
     PrefsItem(std::string key, T defaultValue)
-        : _key(std::move(key)), _defaultValue(std::move(defaultValue)) {}
+        : key_(std::move(key)), defaultValue_(std::move(defaultValue)) {}
     virtual ~PrefsItem() = default;
 
     // The stored value, or the default when there is none or, with the store's warning, when it has
@@ -23,12 +23,12 @@ public:
     virtual T Value() const { return Get(); }
     virtual void Value(T value) { Set(std::move(value)); }
 
-    const std::string& Key() const { return _key; }
-    const T& DefaultValue() const { return _defaultValue; }
+    const std::string& Key() const { return key_; }
+    const T& DefaultValue() const { return defaultValue_; }
 
 protected:
-    std::string _key;
-    T _defaultValue;
+    std::string key_;
+    T defaultValue_;
 };
 
 // A 32-bit integer entry.
@@ -54,7 +54,7 @@ public:
     bool Get() const override;
     void Set(bool value) override;
     // The default as the stored integer: 1 for true, 0 for false.
-    int DefaultInt() const { return _defaultValue ? 1 : 0; }
+    int DefaultInt() const { return defaultValue_ ? 1 : 0; }
 };
 
 }  // namespace OrvaneKit

@@ -45,34 +45,34 @@ void RecordOrRemove(Record& instance, T* self, bool persistent) {
 template <class T>
 class SingletonComponent : public AdvanceBehaviour {
 public:
-    static T* Instance() { return detail::FindOrCreate<T>(instance, false); }
+    static T* Instance() { return detail::FindOrCreate<T>(instance_, false); }
     // The recorded instance without finding or creating one (null when there is none).
-    static T* RecordedInstance() { return instance.Get(); }
+    static T* RecordedInstance() { return instance_.Get(); }
 
 protected:
-    void Awake() override { detail::RecordOrRemove<T>(instance, static_cast<T*>(this), false); }
+    void Awake() override { detail::RecordOrRemove<T>(instance_, static_cast<T*>(this), false); }
     void OnDestroy() override {
-        if (instance.Get() == static_cast<T*>(this)) instance = nullptr;
+        if (instance_.Get() == static_cast<T*>(this)) instance_ = nullptr;
     }
 
 private:
-    static inline engine::Ref<T> instance;
+    static inline engine::Ref<T> instance_;
 };
 
 template <class T>
 class PersistentSingletonComponent : public engine::Component {
 public:
-    static T* Instance() { return detail::FindOrCreate<T>(instance, true); }
-    static T* RecordedInstance() { return instance.Get(); }
+    static T* Instance() { return detail::FindOrCreate<T>(instance_, true); }
+    static T* RecordedInstance() { return instance_.Get(); }
 
 protected:
-    void Awake() override { detail::RecordOrRemove<T>(instance, static_cast<T*>(this), true); }
+    void Awake() override { detail::RecordOrRemove<T>(instance_, static_cast<T*>(this), true); }
     void OnDestroy() override {
-        if (instance.Get() == static_cast<T*>(this)) instance = nullptr;
+        if (instance_.Get() == static_cast<T*>(this)) instance_ = nullptr;
     }
 
 private:
-    static inline engine::Ref<T> instance;
+    static inline engine::Ref<T> instance_;
 };
 
 }  // namespace OrvaneKit

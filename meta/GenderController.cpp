@@ -6,15 +6,15 @@
 #include "engine/Log.h"
 
 bool GenderController::HasSelectGender() {
-    return hasSelectGender.Get();
+    return hasSelectGender_.Get();
 }
 
 void GenderController::SetHasSelectGender(bool value) {
-    hasSelectGender.Set(value);
+    hasSelectGender_.Set(value);
 }
 
 GenderType GenderController::SelectedGender() {
-    const int stored = selectedGender.Get();
+    const int stored = selectedGender_.Get();
     if (stored == static_cast<int>(GenderType::Male) || stored == static_cast<int>(GenderType::Female))
         return static_cast<GenderType>(stored);
     // A damaged save must not pick a template index no map holds; the boy is the game's default.
@@ -23,5 +23,5 @@ GenderType GenderController::SelectedGender() {
 }
 
 void GenderController::SetSelectedGender(GenderType gender) {
-    selectedGender.Set(static_cast<int>(gender));
+    selectedGender_.Set(static_cast<int>(gender));
 }

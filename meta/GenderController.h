@@ -21,6 +21,6 @@ public:
     static bool IsFemale() { return SelectedGender() == GenderType::Female; }
 
 private:
-    static inline OrvaneKit::PrefsBool hasSelectGender{HasSelectGenderKey, false};
-    static inline OrvaneKit::PrefsInt selectedGender{SelectedGenderKey, 0};
+    static inline OrvaneKit::PrefsBool hasSelectGender_{HasSelectGenderKey, false};
+    static inline OrvaneKit::PrefsInt selectedGender_{SelectedGenderKey, 0};
 };

@@ -43,11 +43,11 @@ void SetOffsets(engine::RectTransform& r, glm::vec2 min, glm::vec2 max) {
 }  // namespace
 
 engine::Animator* Role::animator() {
-    if (!_animator && !searchedAnimator_) {
+    if (!animator_ && !searchedAnimator_) {
         searchedAnimator_ = true;
-        _animator = gameObject()->GetComponentInChildren<engine::Animator>(true);
+        animator_ = gameObject()->GetComponentInChildren<engine::Animator>(true);
     }
-    return _animator.Get();
+    return animator_.Get();
 }
 
 void Role::Awake() {

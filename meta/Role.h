@@ -115,7 +115,7 @@ private:
     void Record(RoleAnchorPos& into);
     void Trigger(std::int32_t id);
 
-    engine::Ref<engine::Animator> _animator;
+    engine::Ref<engine::Animator> animator_;
     bool searchedAnimator_ = false;
     int sortingOrder_ = NoCanvasSortingOrder;
     Callback<> onThink_, onAction_;

@@ -40,14 +40,14 @@ bool AdsController::IsInterstitialAdsOK() {
 
 void AdsController::PlayInterstitial() {
     if (!CanInterstitial() || !IsInterstitialAdsOK()) return;
-    _lastShowInterstitialTime = engine::Time::GameTime();
+    lastShowInterstitialTime_ = engine::Time::GameTime();
     Platform::ShowAdsInterstitial();
 }
 
 void AdsController::ResetInterstitialState() {
-    _lastShowInterstitialTime = engine::Time::GameTime();
+    lastShowInterstitialTime_ = engine::Time::GameTime();
 }
 
 float AdsController::TimeAfterLastShowInterstitial() const {
-    return engine::Time::GameTime() - _lastShowInterstitialTime;
+    return engine::Time::GameTime() - lastShowInterstitialTime_;
 }

@@ -27,5 +27,5 @@ protected:
     void Start() override;
 
 private:
-    float _lastShowInterstitialTime = 0;  // game time; 0 lets the first one come after the spacing
+    float lastShowInterstitialTime_ = 0;  // game time; 0 lets the first one come after the spacing
 };

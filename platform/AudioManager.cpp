@@ -80,13 +80,13 @@ void AudioManager::SetMusicOn(bool on) {
 void AudioManager::Awake() {
     SingletonComponent::Awake();
     GameSounds::RegisterAll();
-    soundData = &DataManager::SoundData();
+    soundData_ = &DataManager::SoundData();
 }
 
 void AudioManager::OnDestroy() {
     // The sources die with the manager; their voices go back to the mixer silent.
-    bgmAudioSource = nullptr;
-    _audioSourcesList.clear();
+    bgmAudioSource_ = nullptr;
+    audioSourcesList_.clear();
     SingletonComponent::OnDestroy();
 }
 
@@ -94,38 +94,38 @@ void AudioManager::Update() {
     // With no device listening, our frames are the mixer's clock: sound runs in real time, so unscaled.
     AudioDevice::Pump(engine::Time::UnscaledDeltaTime());
     AudioCheckerUpdate();
-    if (bgmFadeOutTween) bgmFadeOutTween->TweenUpdate(engine::Time::DeltaTime());
+    if (bgmFadeOutTween_) bgmFadeOutTween_->TweenUpdate(engine::Time::DeltaTime());
 }
 
 void AudioManager::AudioCheckerUpdate() {
-    if (_audioSourceCheckTimer < AudioSourceCheckInterval) {
-        _audioSourceCheckTimer += engine::Time::DeltaTime();
+    if (audioSourceCheckTimer_ < AudioSourceCheckInterval) {
+        audioSourceCheckTimer_ += engine::Time::DeltaTime();
         return;
     }
     CheckIdleAudioSource();
-    _audioSourceCheckTimer = 0;
+    audioSourceCheckTimer_ = 0;
 }
 
 void AudioManager::CheckIdleAudioSource() {
-    for (auto& s : _audioSourcesList)
+    for (auto& s : audioSourcesList_)
         if (!s->IsPlaying()) s->enabled_ = false;
 }
 
 AudioVoice* AudioManager::GetIdleAudioSource() {
-    for (auto& s : _audioSourcesList) {
+    for (auto& s : audioSourcesList_) {
         if (!s->enabled_) {
             s->enabled_ = true;
             return s.get();
         }
         if (!s->IsPlaying()) return s.get();
     }
-    _audioSourcesList.push_back(std::unique_ptr<AudioVoice>(new AudioVoice()));
-    return _audioSourcesList.back().get();
+    audioSourcesList_.push_back(std::unique_ptr<AudioVoice>(new AudioVoice()));
+    return audioSourcesList_.back().get();
 }
 
 int AudioManager::PlayingCount() const {
     int n = 0;
-    for (const auto& s : _audioSourcesList) n += s->IsPlaying() ? 1 : 0;
+    for (const auto& s : audioSourcesList_) n += s->IsPlaying() ? 1 : 0;
     return n;
 }
 
@@ -153,7 +153,7 @@ bool AudioManager::Play(AudioVoice& source, const SoundClip& entry, int index, b
 }
 
 AudioVoice* AudioManager::PlayEffect(SoundType type, int index, bool loop) {
-    const SoundClip* entry = soundData ? soundData->GetSoundClip(type) : nullptr;
+    const SoundClip* entry = soundData_ ? soundData_->GetSoundClip(type) : nullptr;
     if (!entry) return nullptr;
     AudioVoice* source = GetIdleAudioSource();
     source->type_ = type;
@@ -182,7 +182,7 @@ void AudioManager::StopVoice(AudioVoice* voice) {
 }
 
 AudioVoice* AudioManager::PlayBGM(SoundType soundType) {
-    const SoundClip* entry = soundData ? soundData->GetSoundClip(soundType) : nullptr;
+    const SoundClip* entry = soundData_ ? soundData_->GetSoundClip(soundType) : nullptr;
     if (!entry) return nullptr;
     AudioVoice* source = GetIdleAudioSource();
     source->type_ = soundType;
@@ -196,48 +196,48 @@ void AudioManager::PlayBGM(bool game, bool fadeIn, float duration) {
     if (!MusicOn()) return;
     StopBGM();
     const SoundType type = game ? SoundType::BGM_Game : SoundType::BGM_Menu;
-    bgmAudioSource = PlayBGM(type);
-    if (!bgmAudioSource || !fadeIn) return;
-    bgmAudioSource->SetVolume(0);
-    const SoundClip* entry = soundData->GetSoundClip(type);
+    bgmAudioSource_ = PlayBGM(type);
+    if (!bgmAudioSource_ || !fadeIn) return;
+    bgmAudioSource_->SetVolume(0);
+    const SoundClip* entry = soundData_->GetSoundClip(type);
     BgmFadeIn(entry ? DrawVolume(entry->Volume) : 1.f, duration);
 }
 
 void AudioManager::EndFade() {
-    if (!bgmFadeOutTween) return;
+    if (!bgmFadeOutTween_) return;
     // Also called from the fade's own completion (its StopBGM): dropping the actions there is safe.
-    bgmFadeOutTween->OnComplete({}, true);
-    bgmFadeOutTween->Pause();
+    bgmFadeOutTween_->OnComplete({}, true);
+    bgmFadeOutTween_->Pause();
 }
 
 void AudioManager::StopBGM() {
     EndFade();
-    if (!bgmAudioSource) return;
-    bgmAudioSource->Stop();
-    bgmAudioSource = nullptr;
+    if (!bgmAudioSource_) return;
+    bgmAudioSource_->Stop();
+    bgmAudioSource_ = nullptr;
 }
 
 OrvaneKit::TweenFloat& AudioManager::FadeTween() {
-    if (!bgmFadeOutTween) {
-        bgmFadeOutTween = std::make_unique<OrvaneKit::TweenFloat>();
-        bgmFadeOutTween->OnUpdate([this](const float& value, float) {
-            if (bgmAudioSource) bgmAudioSource->SetVolume(value);
+    if (!bgmFadeOutTween_) {
+        bgmFadeOutTween_ = std::make_unique<OrvaneKit::TweenFloat>();
+        bgmFadeOutTween_->OnUpdate([this](const float& value, float) {
+            if (bgmAudioSource_) bgmAudioSource_->SetVolume(value);
         });
     }
-    return *bgmFadeOutTween;
+    return *bgmFadeOutTween_;
 }
 
 void AudioManager::BgmFadeIn(float volume, float duration) {
-    if (!bgmAudioSource) return;
+    if (!bgmAudioSource_) return;
     OrvaneKit::TweenFloat& t = FadeTween();
     t.OnComplete({}, true);
-    t.Play(bgmAudioSource->Volume(), volume, duration);
+    t.Play(bgmAudioSource_->Volume(), volume, duration);
 }
 
 void AudioManager::BgmFadeOut() {
     OrvaneKit::TweenFloat& t = FadeTween();
     t.OnComplete([this] { StopBGM(); }, true);
-    t.Play(bgmAudioSource ? bgmAudioSource->Volume() : 0.5f, 0.f, 1.f);
+    t.Play(bgmAudioSource_ ? bgmAudioSource_->Volume() : 0.5f, 0.f, 1.f);
 }
 
 void AudioManager::Record(Request::Kind kind, const AudioVoice& voice) {

@@ -93,11 +93,11 @@ public:
     // To silence over 1 second of game time, then StopBGM.
     void BgmFadeOut();
     // Null until the first fade.
-    const OrvaneKit::TweenFloat* BgmFadeOutTween() const { return bgmFadeOutTween.get(); }
-    AudioVoice* BgmSource() const { return bgmAudioSource; }
+    const OrvaneKit::TweenFloat* BgmFadeOutTween() const { return bgmFadeOutTween_.get(); }
+    AudioVoice* BgmSource() const { return bgmAudioSource_; }
 
     // Every source the manager made, in creation order (the list only grows).
-    const std::vector<std::unique_ptr<AudioVoice>>& Sources() const { return _audioSourcesList; }
+    const std::vector<std::unique_ptr<AudioVoice>>& Sources() const { return audioSourcesList_; }
     int PlayingCount() const;
 
     const std::vector<Request>& Requests() const { return requests_; }
@@ -121,11 +121,11 @@ private:
     void EndFade();
     void Record(Request::Kind kind, const AudioVoice& voice);
 
-    std::vector<std::unique_ptr<AudioVoice>> _audioSourcesList;
-    float _audioSourceCheckTimer = 0;
-    AudioVoice* bgmAudioSource = nullptr;
-    std::unique_ptr<OrvaneKit::TweenFloat> bgmFadeOutTween;
-    const SoundData* soundData = nullptr;
+    std::vector<std::unique_ptr<AudioVoice>> audioSourcesList_;
+    float audioSourceCheckTimer_ = 0;
+    AudioVoice* bgmAudioSource_ = nullptr;
+    std::unique_ptr<OrvaneKit::TweenFloat> bgmFadeOutTween_;
+    const SoundData* soundData_ = nullptr;
 
     std::vector<Request> requests_;
     std::set<std::string> missingClips_;  // clip paths already reported as missing

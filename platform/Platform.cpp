@@ -37,14 +37,14 @@ const char* TypeText(const HostValue& v) {
 // ---- the bridge's life
 
 Platform* Platform::Instance() {
-    if (Platform* p = _instance.Get()) return p;
+    if (Platform* p = instance_.Get()) return p;
     if (Platform* found = engine::GameObject::FindObjectOfType<Platform>()) {
-        _instance = found;
+        instance_ = found;
         return found;
     }
     engine::GameObject* go = engine::GameObject::Create("Platform");
     Platform* created = go->AddComponent<Platform>();
-    _instance = created;
+    instance_ = created;
     go->DontDestroyOnLoad();
     return created;
 }
@@ -55,18 +55,18 @@ void Platform::InstallHost(std::unique_ptr<IHost> host) {
 
 void Platform::ResetForTests() {
     host_.reset();
-    onPurcasePackageSuccess.clear();
-    _isHidedFakeLoading = false;
+    onPurcasePackageSuccess_.clear();
+    isHidedFakeLoading_ = false;
     viewFinder_ = nullptr;
     videoADType = VideoADType::AddBottle;
 }
 
 void Platform::Awake() {
-    if (!_instance) {
-        _instance = this;
+    if (!instance_) {
+        instance_ = this;
         gameObject()->DontDestroyOnLoad();
-    } else if (_instance.Get() != this) {
-        engine::Log::Warning("There is already an instance created (" + _instance->gameObject()->Name() +
+    } else if (instance_.Get() != this) {
+        engine::Log::Warning("There is already an instance created (" + instance_->gameObject()->Name() +
                              "). Destroying new one.");
         engine::Object::Destroy(gameObject());
         return;
@@ -81,12 +81,12 @@ void Platform::Update() {
 }
 
 void Platform::OnApplicationQuit() {
-    if (_instance.Get() == this) _instance = nullptr;
+    if (instance_.Get() == this) instance_ = nullptr;
     engine::Object::Destroy(gameObject());
 }
 
 void Platform::OnDestroy() {
-    if (_instance.Get() == this) _instance = nullptr;
+    if (instance_.Get() == this) instance_ = nullptr;
 }
 
 std::string Platform::ActivityText() {
@@ -181,8 +181,8 @@ std::int64_t Platform::GetTimeLeft() {
 }
 
 void Platform::HideFakeLoading() {
-    if (_isHidedFakeLoading) return;
-    _isHidedFakeLoading = true;
+    if (isHidedFakeLoading_) return;
+    isHidedFakeLoading_ = true;
     engine::Log::Debug("Platform HideFaceLoading >_<" + ActivityText());
     CallHost("internalHideFakeLoading");
 }
@@ -281,12 +281,12 @@ void Platform::PlatformTest() {
 
 int Platform::RegisterOnPurchaseListener(OnPurcasePackageSuccess listener) {
     const int id = nextListenerId_++;
-    if (listener) onPurcasePackageSuccess.push_back({id, std::move(listener)});
+    if (listener) onPurcasePackageSuccess_.push_back({id, std::move(listener)});
     return id;
 }
 
 void Platform::UnRegisterOnPurchaseListener(int listenerId) {
-    std::erase_if(onPurcasePackageSuccess, [listenerId](const Listener& l) { return l.id == listenerId; });
+    std::erase_if(onPurcasePackageSuccess_, [listenerId](const Listener& l) { return l.id == listenerId; });
 }
 
 Event_Ads Platform::ADTypeToFlurry(VideoADType type) {
@@ -352,7 +352,7 @@ void Platform::OnPurchaseSuccess(std::string_view skuId) {
     if (skuId.empty()) return;
     const std::string id(skuId);
     // A listener may unregister itself while it is told: walk a copy.
-    const auto listeners = onPurcasePackageSuccess;
+    const auto listeners = onPurcasePackageSuccess_;
     for (const auto& l : listeners) l.call(id);
     for (std::size_t i = 0; i < ProductCount; ++i) {
         if (id == coinSkus[i]) {

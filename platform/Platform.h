@@ -88,7 +88,7 @@ public:
     // (a function object cannot be compared, so it cannot name itself).
     static int RegisterOnPurchaseListener(OnPurcasePackageSuccess listener);
     static void UnRegisterOnPurchaseListener(int listenerId);
-    static std::size_t PurchaseListenerCount() { return onPurcasePackageSuccess.size(); }
+    static std::size_t PurchaseListenerCount() { return onPurcasePackageSuccess_.size(); }
     static Event_Ads ADTypeToFlurry(VideoADType type);
     // The view registry's name of the screen that asks for videos of that type ("GameMenu"); empty for
     // a value that is no known type.
@@ -129,10 +129,10 @@ private:
         int id;
         OnPurcasePackageSuccess call;
     };
-    static inline std::vector<Listener> onPurcasePackageSuccess;
+    static inline std::vector<Listener> onPurcasePackageSuccess_;
     static inline int nextListenerId_ = 1;
-    static inline engine::Ref<Platform> _instance;
+    static inline engine::Ref<Platform> instance_;
     static inline std::unique_ptr<IHost> host_;
-    static inline bool _isHidedFakeLoading = false;
+    static inline bool isHidedFakeLoading_ = false;
     static inline ViewFinder viewFinder_;
 };

@@ -10,9 +10,9 @@
 
 BottleWater::BottleWater() {
     Waters.reserve(Capacity);
-    _colorCountTemp.reserve(Capacity);
-    colorTemp.reserve(Capacity);
-    countTemp.reserve(Capacity);
+    colorCountTemp_.reserve(Capacity);
+    colorTemp_.reserve(Capacity);
+    countTemp_.reserve(Capacity);
 }
 
 BottleWater::BottleWater(const BottleWater& other) : BottleWater() {
@@ -48,13 +48,13 @@ int BottleWater::GetWaterState() const {
 }
 
 int BottleWater::ColorCount() const {
-    _colorCountTemp.clear();
+    colorCountTemp_.clear();
     for (int w : Waters) {
-        if (std::find(_colorCountTemp.begin(), _colorCountTemp.end(), w) == _colorCountTemp.end()) {
-            _colorCountTemp.push_back(w);
+        if (std::find(colorCountTemp_.begin(), colorCountTemp_.end(), w) == colorCountTemp_.end()) {
+            colorCountTemp_.push_back(w);
         }
     }
-    return static_cast<int>(_colorCountTemp.size());
+    return static_cast<int>(colorCountTemp_.size());
 }
 
 int BottleWater::LayerCount() const {
@@ -84,20 +84,20 @@ int RowCount(const Table& table) {
 }  // namespace
 
 void BottleWater::Shuffle() {
-    colorTemp.clear();
-    countTemp.clear();
+    colorTemp_.clear();
+    countTemp_.clear();
     int previous = -1;
     for (int w : Waters) {
         if (w == previous) {
-            ++countTemp.back();
+            ++countTemp_.back();
         } else {
-            colorTemp.push_back(w);
-            countTemp.push_back(1);
+            colorTemp_.push_back(w);
+            countTemp_.push_back(1);
         }
         previous = w;
     }
 
-    const int runs = static_cast<int>(colorTemp.size());
+    const int runs = static_cast<int>(colorTemp_.size());
     if (runs < 2) return;
     if (runs > 4) {
         // Only a corrupt state (more than four pairs) gets here; there is no table for it.
@@ -115,7 +115,7 @@ void BottleWater::Shuffle() {
         auto restack = [this](const auto& table) {
             const auto& row = table[engine::Random::Range(0, RowCount(table))];
             Waters.clear();
-            for (int runNumber : row) PourIn(countTemp[runNumber - 1], colorTemp[runNumber - 1]);
+            for (int runNumber : row) PourIn(countTemp_[runNumber - 1], colorTemp_[runNumber - 1]);
         };
         if (runs == 2) {
             restack(ShuffleOrder_2);

@@ -74,7 +74,7 @@ public:
     std::vector<int> Waters;  // layers, bottom (element 0) to top
 
 private:
-    mutable std::vector<int> _colorCountTemp;
-    std::vector<int> colorTemp;  // colour of each run, bottom to top
-    std::vector<int> countTemp;  // size of each run, parallel to colorTemp
+    mutable std::vector<int> colorCountTemp_;
+    std::vector<int> colorTemp_;  // colour of each run, bottom to top
+    std::vector<int> countTemp_;  // size of each run, parallel to colorTemp_
 };

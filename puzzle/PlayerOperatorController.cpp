@@ -8,7 +8,7 @@
 #include "kit/MsgType.h"
 
 void PlayerOperatorController::Init() {
-    playerOperators.clear();
+    playerOperators_.clear();
     Messenger::Broadcast(MsgType::InitOP);
 }
 
@@ -25,26 +25,26 @@ void PlayerOperatorController::RecordShuffle(int opIndex, int fromState) {
 }
 
 void PlayerOperatorController::Push(const PlayerOperator& op) {
-    playerOperators.push_back(op);
+    playerOperators_.push_back(op);
     // A copy, so that a listener that records or pops cannot leave us holding a moved element.
-    const PlayerOperator top = playerOperators.back();
+    const PlayerOperator top = playerOperators_.back();
     Messenger::Broadcast(MsgType::AddNewOP, top);
 }
 
 PlayerOperator PlayerOperatorController::Top() const {
-    if (playerOperators.empty()) {
+    if (playerOperators_.empty()) {
         engine::Log::Error("op : no move to read, the history is empty");
         return {};
     }
-    return playerOperators.back();
+    return playerOperators_.back();
 }
 
 PlayerOperator PlayerOperatorController::Pop() {
-    if (playerOperators.empty()) {
+    if (playerOperators_.empty()) {
         engine::Log::Error("op : no move to take back, the history is empty");
         return {};
     }
-    PlayerOperator top = playerOperators.back();
-    playerOperators.pop_back();
+    PlayerOperator top = playerOperators_.back();
+    playerOperators_.pop_back();
     return top;
 }

@@ -10,7 +10,7 @@
 class PlayerOperatorController : public OrvaneKit::SingletonComponent<PlayerOperatorController> {
 public:
     // Number of moves that can still be taken back.
-    int OpCount() const { return static_cast<int>(playerOperators.size()); }
+    int OpCount() const { return static_cast<int>(playerOperators_.size()); }
 
     // Empties the history, then broadcasts InitOP (also when it was empty already).
     void Init();
@@ -29,5 +29,5 @@ private:
     // Pushes op and tells observers about the copy now on top.
     void Push(const PlayerOperator& op);
 
-    std::vector<PlayerOperator> playerOperators;  // the stack; back() is the newest move
+    std::vector<PlayerOperator> playerOperators_;  // the stack; back() is the newest move
 };

@@ -19,7 +19,7 @@ void ClearDepthOrStencil::Start() {
 }
 
 engine::Material* ClearDepthOrStencil::Mat() {
-    if (mat) return mat.get();
+    if (mat_) return mat_.get();
     engine::Image* image = TargetImg ? TargetImg.Get() : GetComponent<engine::Image>();
     if (!image) {
         engine::Log::Warning("ClearDepthOrStencil: no image on " + gameObject()->Name());
@@ -27,9 +27,9 @@ engine::Material* ClearDepthOrStencil::Mat() {
     }
     TargetImg = image;
     // A copy: the image's material may be the shared interface default.
-    mat = std::make_shared<engine::Material>(*image->MaterialForRendering());
-    image->material = mat;
-    return mat.get();
+    mat_ = std::make_shared<engine::Material>(*image->MaterialForRendering());
+    image->material = mat_;
+    return mat_.get();
 }
 
 void ClearDepthOrStencil::ClearStencil(bool isOn) {

@@ -28,5 +28,5 @@ protected:
     void Start() override;
 
 private:
-    std::shared_ptr<engine::Material> mat;
+    std::shared_ptr<engine::Material> mat_;
 };

@@ -19,40 +19,40 @@ int ADSweepLight::EnableId() {
 }
 
 void ADSweepLight::Awake() {
-    img = GetComponent<engine::Image>();
-    if (!img) {
+    img_ = GetComponent<engine::Image>();
+    if (!img_) {
         engine::Log::Warning("ADSweepLight without an image");
         return;
     }
     // Every button sweeps on its own clock, so none may share the material it writes to.
-    mat = std::make_shared<engine::Material>(*img->MaterialForRendering());
-    img->material = mat;
+    mat_ = std::make_shared<engine::Material>(*img_->MaterialForRendering());
+    img_->material = mat_;
 }
 
 void ADSweepLight::OnEnable() {
     Hide();
-    isPlaying = PlayOnAwake;
-    if (isPlaying) Begin();
+    isPlaying_ = PlayOnAwake;
+    if (isPlaying_) Begin();
 }
 
 void ADSweepLight::Begin() {
-    timer = 0;
-    state = State::Delay;
+    timer_ = 0;
+    state_ = State::Delay;
 }
 
 void ADSweepLight::Play() {
     Hide();
-    isPlaying = true;
+    isPlaying_ = true;
     Begin();
 }
 
 void ADSweepLight::Stop() {
-    isPlaying = false;
+    isPlaying_ = false;
     Hide();
 }
 
 void ADSweepLight::Show() {
-    if (mat) mat->SetFloat(EnableId(), 1.f);
+    if (mat_) mat_->SetFloat(EnableId(), 1.f);
     // A handler may add another; only those there at the start are called now.
     const std::size_t count = OnSweep.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -62,32 +62,32 @@ void ADSweepLight::Show() {
 }
 
 void ADSweepLight::Hide() {
-    if (mat) mat->SetFloat(EnableId(), 0.f);
+    if (mat_) mat_->SetFloat(EnableId(), 0.f);
 }
 
 void ADSweepLight::SetOffset(float rate) {
     const float t = 1 - rate;
-    if (mat) mat->SetFloat(OffsetId(), offsetRange.x + t * (offsetRange.y - offsetRange.x));
+    if (mat_) mat_->SetFloat(OffsetId(), offsetRange.x + t * (offsetRange.y - offsetRange.x));
 }
 
 void ADSweepLight::Update() {
-    if (!isPlaying) return;
-    timer += engine::Time::DeltaTime();
-    switch (state) {
+    if (!isPlaying_) return;
+    timer_ += engine::Time::DeltaTime();
+    switch (state_) {
         case State::Delay:
         case State::Interval:
-            if (timer >= (state == State::Delay ? Delay : Interval)) {
-                timer = 0;
+            if (timer_ >= (state_ == State::Delay ? Delay : Interval)) {
+                timer_ = 0;
                 SetOffset(0);
-                state = State::Play;
+                state_ = State::Play;
                 Show();
             }
             break;
         case State::Play:
-            SetOffset(std::clamp(Duration > 0 ? timer / Duration : 1.f, 0.f, 1.f));
-            if (timer >= Duration) {
-                timer = 0;
-                state = State::Interval;
+            SetOffset(std::clamp(Duration > 0 ? timer_ / Duration : 1.f, 0.f, 1.f));
+            if (timer_ >= Duration) {
+                timer_ = 0;
+                state_ = State::Interval;
                 Hide();
             }
             break;

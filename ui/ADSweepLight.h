@@ -34,16 +34,16 @@ public:
     // Starts over: hidden, first sweep after Delay.
     void Play();
     void Stop();
-    bool IsPlaying() const { return isPlaying; }
+    bool IsPlaying() const { return isPlaying_; }
     void Show();
     void Hide();
     // rate 0..1 through a sweep: "_Offset" from the top of offsetRange (0) to its bottom (1).
     void SetOffset(float rate);
 
-    State CurrentState() const { return state; }
-    float Timer() const { return timer; }
+    State CurrentState() const { return state_; }
+    float Timer() const { return timer_; }
     // The image's own material (null before the component woke, or on an object without an image).
-    engine::Material* Mat() const { return mat.get(); }
+    engine::Material* Mat() const { return mat_.get(); }
 
 protected:
     void Awake() override;
@@ -53,9 +53,9 @@ protected:
 private:
     void Begin();
 
-    engine::Ref<engine::Image> img;
-    std::shared_ptr<engine::Material> mat;
-    bool isPlaying = false;
-    float timer = 0;  // seconds in the current state
-    State state = State::Delay;
+    engine::Ref<engine::Image> img_;
+    std::shared_ptr<engine::Material> mat_;
+    bool isPlaying_ = false;
+    float timer_ = 0;  // seconds in the current state
+    State state_ = State::Delay;
 };

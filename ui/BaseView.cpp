@@ -42,12 +42,12 @@ engine::Timeline* BaseView::Director() {
     return director_.Get();
 }
 
-void BaseView::OnEnter(std::any /*parm*/, Callback enterFinish_, bool callAfterAnim) {
+void BaseView::OnEnter(std::any /*parm*/, Callback enterFinish, bool callAfterAnim) {
     if (callAfterAnim) {
-        enterFinish = std::move(enterFinish_);
+        enterFinish_ = std::move(enterFinish);
     } else {
-        enterFinish = nullptr;
-        if (enterFinish_) enterFinish_();
+        enterFinish_ = nullptr;
+        if (enterFinish) enterFinish();
     }
     if (HasEnterAnim)
         PlayEnterAnim();
@@ -57,15 +57,15 @@ void BaseView::OnEnter(std::any /*parm*/, Callback enterFinish_, bool callAfterA
 
 void BaseView::OnOpenAnimEnd() {
     // Taken before the call: the callback may open or close views, and a second end must not repeat it.
-    Callback pending = std::move(enterFinish);
-    enterFinish = nullptr;
+    Callback pending = std::move(enterFinish_);
+    enterFinish_ = nullptr;
     if (pending) pending();
     Interactable = true;
 }
 
-void BaseView::OnExit(Callback exitFinish_, bool withAnim) {
+void BaseView::OnExit(Callback exitFinish, bool withAnim) {
     Interactable = false;
-    exitFinish = std::move(exitFinish_);
+    exitFinish_ = std::move(exitFinish);
     if (withAnim && HasExitAnim)
         PlayExitAnim();
     else
@@ -73,8 +73,8 @@ void BaseView::OnExit(Callback exitFinish_, bool withAnim) {
 }
 
 void BaseView::OnCloseAnimEnd() {
-    Callback pending = std::move(exitFinish);
-    exitFinish = nullptr;
+    Callback pending = std::move(exitFinish_);
+    exitFinish_ = nullptr;
     if (pending) pending();
 }
 

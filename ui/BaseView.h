@@ -71,8 +71,8 @@ protected:
     // Animation events "OnOpenAnimEnd" and "OnCloseAnimEnd" arrive here; an override calls the base.
     void OnMessage(std::string_view method, std::string_view argument) override;
 
-    Callback enterFinish;  // pending until the enter animation ends
-    Callback exitFinish;   // pending until the exit animation ends
+    Callback enterFinish_;  // pending until the enter animation ends
+    Callback exitFinish_;   // pending until the exit animation ends
 
 private:
     friend class ::UIManager;

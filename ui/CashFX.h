@@ -32,10 +32,10 @@ public:
     void Play(glm::vec2 start, glm::vec2 target, float worldDistance, float duration, Callback firstFinish,
               Callback everyFinish, bool settlementMenu);
 
-    bool IsRunning() const { return isRunning; }
-    glm::vec2 StartPos() const { return startPos; }
-    glm::vec2 TargetPos() const { return targetPos; }
-    float Distance() const { return distance; }
+    bool IsRunning() const { return isRunning_; }
+    glm::vec2 StartPos() const { return startPos_; }
+    glm::vec2 TargetPos() const { return targetPos_; }
+    float Distance() const { return distance_; }
 
 protected:
     void Awake() override;
@@ -48,17 +48,17 @@ private:
     void CheckArrivals();
     void Prepare();
 
-    std::vector<engine::Particle> particles;  // sized to the coin system's maximum, made when created
-    glm::vec2 startPos{0.f};
-    glm::vec2 targetPos{0.f};
-    float distance = 0;
-    bool isRunning = false;
-    bool firstArrive = false;
-    Callback onFirstArrive;
-    Callback onEveryArrive;
-    std::optional<float> baseLifeTime;  // the template's life time; a long flight gets longer
-    bool prepared = false;
-    std::optional<engine::MinMaxFloat> baseSize;  // the template's coin size, in coin units
+    std::vector<engine::Particle> particles_;  // sized to the coin system's maximum, made when created
+    glm::vec2 startPos_{0.f};
+    glm::vec2 targetPos_{0.f};
+    float distance_ = 0;
+    bool isRunning_ = false;
+    bool firstArrive_ = false;
+    Callback onFirstArrive_;
+    Callback onEveryArrive_;
+    std::optional<float> baseLifeTime_;  // the template's life time; a long flight gets longer
+    bool prepared_ = false;
+    std::optional<engine::MinMaxFloat> baseSize_;  // the template's coin size, in coin units
 };
 
 class CashFXFactory : public OrvaneKit::Pool<CashFXFactory, CashFX> {

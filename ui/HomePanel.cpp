@@ -266,15 +266,15 @@ void HomePanel::SetItemSize(glm::vec3 scale) {
 
 void HomePanel::ItemSizeTweenTo(glm::vec3 target, float duration, bool withAnim) {
     if (!withAnim) {
-        if (itemSizeTween) itemSizeTween->Play(target, target, 0);
+        if (itemSizeTween_) itemSizeTween_->Play(target, target, 0);
         SetItemSize(target);
         return;
     }
-    if (!itemSizeTween) {
-        itemSizeTween = std::make_unique<OrvaneKit::TweenVector3>();
-        itemSizeTween->OnUpdate([this](const glm::vec3& v, float) { SetItemSize(v); });
+    if (!itemSizeTween_) {
+        itemSizeTween_ = std::make_unique<OrvaneKit::TweenVector3>();
+        itemSizeTween_->OnUpdate([this](const glm::vec3& v, float) { SetItemSize(v); });
     }
-    itemSizeTween->Play(currentScale, target, duration);
+    itemSizeTween_->Play(currentScale, target, duration);
 }
 
 void HomePanel::ResetButtonAnim() {
@@ -454,7 +454,7 @@ glm::vec2 HomePanel::Mouse2UIPos(glm::vec2 screenPos) {
 void HomePanel::Update() {
     BaseView::Update();
     const float dt = engine::Time::DeltaTime();
-    if (itemSizeTween) itemSizeTween->TweenUpdate(dt);
+    if (itemSizeTween_) itemSizeTween_->TweenUpdate(dt);
     StepRewinds(dt);
     TrackPointer();
 }

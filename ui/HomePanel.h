@@ -164,7 +164,7 @@ private:
     void BlockSlidesFor(float seconds);
     void StepRewinds(float dt);
 
-    std::unique_ptr<OrvaneKit::TweenVector3> itemSizeTween;
+    std::unique_ptr<OrvaneKit::TweenVector3> itemSizeTween_;
     struct Rewind {
         engine::Ref<engine::Animation> anim;
         float time;  // seconds into the clip

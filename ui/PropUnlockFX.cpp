@@ -16,9 +16,9 @@ void PropUnlockFX::SetIcon(std::shared_ptr<engine::Sprite> sprite) {
 }
 
 void PropUnlockFX::Play(glm::vec2 start, glm::vec2 end, float duration, std::function<void()> onFinish) {
-    if (!baseLifeTime) baseLifeTime = LifeTime;
+    if (!baseLifeTime_) baseLifeTime_ = LifeTime;
     // A flight longer than the template's life would be parked before it lands and never report.
-    LifeTime = std::max(*baseLifeTime, std::max(duration, 0.f) + BurstTime);
+    LifeTime = std::max(*baseLifeTime_, std::max(duration, 0.f) + BurstTime);
     engine::RectTransform* rt = mRectTransform();
     auto place = [rt](const glm::vec3& p) {
         if (!rt) return;
@@ -26,16 +26,16 @@ void PropUnlockFX::Play(glm::vec2 start, glm::vec2 end, float duration, std::fun
         rt->ApplyLayout();  // world positions (the trail's) follow at once
     };
     place(glm::vec3(start, 0));
-    if (!posTween) {
-        posTween = std::make_unique<OrvaneKit::TweenVector3>();
-        posTween->OnUpdate([place](const glm::vec3& p, float) { place(p); });
+    if (!posTween_) {
+        posTween_ = std::make_unique<OrvaneKit::TweenVector3>();
+        posTween_->OnUpdate([place](const glm::vec3& p, float) { place(p); });
     }
     engine::GameObject* shown = Badge ? Badge.Get() : (Icon ? Icon->gameObject() : nullptr);
     if (shown) shown->SetActive(true);
     engine::Ref<engine::ParticleSystem> explode = ExplodePs;
     engine::Ref<engine::ParticleSystem> trail = TrailPs;
     engine::Ref<engine::GameObject> badge(shown);
-    posTween->OnComplete(
+    posTween_->OnComplete(
         [explode, trail, badge, onFinish = std::move(onFinish)] {
             // The prop has gone into its button: what is left is the burst and the tail fading out.
             if (engine::GameObject* go = badge.Get()) go->SetActive(false);
@@ -47,7 +47,7 @@ void PropUnlockFX::Play(glm::vec2 start, glm::vec2 end, float duration, std::fun
             if (onFinish) onFinish();
         },
         true);
-    posTween->Play(glm::vec3(start, 0), glm::vec3(end, 0), duration);
+    posTween_->Play(glm::vec3(start, 0), glm::vec3(end, 0), duration);
     if (engine::ParticleSystem* ps = TrailPs.Get()) {
         ps->Stop(true, false);  // sparks of an earlier flight on this copy are not this one's
         ps->Play(false);
@@ -56,5 +56,5 @@ void PropUnlockFX::Play(glm::vec2 start, glm::vec2 end, float duration, std::fun
 
 void PropUnlockFX::Update() {
     BaseFX::Update();
-    if (posTween && gameObject()->ActiveInHierarchy()) posTween->TweenUpdate(engine::Time::DeltaTime());
+    if (posTween_ && gameObject()->ActiveInHierarchy()) posTween_->TweenUpdate(engine::Time::DeltaTime());
 }

@@ -30,14 +30,14 @@ public:
     void SetIcon(std::shared_ptr<engine::Sprite> sprite);
 
     // Null before the first flight.
-    const OrvaneKit::TweenVector3* PosTween() const { return posTween.get(); }
+    const OrvaneKit::TweenVector3* PosTween() const { return posTween_.get(); }
 
 protected:
     void Update() override;
 
 private:
-    std::unique_ptr<OrvaneKit::TweenVector3> posTween;
-    std::optional<float> baseLifeTime;  // the template's life time; a long flight gets longer
+    std::unique_ptr<OrvaneKit::TweenVector3> posTween_;
+    std::optional<float> baseLifeTime_;  // the template's life time; a long flight gets longer
 };
 
 class PropUnlockFxFactory : public OrvaneKit::Pool<PropUnlockFxFactory, PropUnlockFX> {

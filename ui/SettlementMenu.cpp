@@ -61,8 +61,8 @@ bool SettlementMenu::NeedPopRateMenu(int level, bool isOldLevel, bool hasRated) 
 
 // ---- opening and closing ----
 
-void SettlementMenu::OnEnter(std::any parm, Callback enterFinish_, bool callAfterAnim) {
-    BaseView::OnEnter(std::move(parm), std::move(enterFinish_), callAfterAnim);
+void SettlementMenu::OnEnter(std::any parm, Callback enterFinish, bool callAfterAnim) {
+    BaseView::OnEnter(std::move(parm), std::move(enterFinish), callAfterAnim);
     UIManager::Instance()->ClearStencil(false);
 
     ++openSerial_;
@@ -108,8 +108,8 @@ void SettlementMenu::OnEnter(std::any parm, Callback enterFinish_, bool callAfte
     revealId_ = StartRoutine(RevealRoutine());
 }
 
-void SettlementMenu::OnExit(Callback exitFinish_, bool withAnim) {
-    BaseView::OnExit(std::move(exitFinish_), withAnim);
+void SettlementMenu::OnExit(Callback exitFinish, bool withAnim) {
+    BaseView::OnExit(std::move(exitFinish), withAnim);
     if (UIManager* ui = UIManager::RecordedInstance()) ui->ClearStencil(true);
 }
 

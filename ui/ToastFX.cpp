@@ -12,8 +12,8 @@ void ToastFX::SetText(std::string text) {
 
 float ToastFX::Alpha() const {
     if (!(FadeTime > 0)) return 1.f;
-    const float in = _lifeTimer / FadeTime;
-    const float out = (LifeTime - _lifeTimer) / FadeTime;
+    const float in = lifeTimer_ / FadeTime;
+    const float out = (LifeTime - lifeTimer_) / FadeTime;
     return std::clamp(std::min(in, out), 0.f, 1.f);
 }
 

@@ -39,7 +39,7 @@ void UIFXManager::CutTo() {
     }
     ui->IsCutTo = true;
     if (engine::GameObject* cover = CutToRoot.Get()) cover->SetActive(true);
-    cutRunning = true;
+    cutRunning_ = true;
     StartRoutine(CutToRoutine());
 }
 
@@ -54,14 +54,14 @@ engine::Routine UIFXManager::CutToRoutine() {
 }
 
 void UIFXManager::EndCut() {
-    cutRunning = false;
+    cutRunning_ = false;
     if (engine::GameObject* cover = CutToRoot.Get()) cover->SetActive(false);
     if (UIManager* ui = UIManager::RecordedInstance()) ui->IsCutTo = false;
 }
 
 void UIFXManager::OnDisable() {
     // A transition cut short here would leave every view refusing input for good.
-    if (cutRunning) EndCut();
+    if (cutRunning_) EndCut();
 }
 
 void UIFXManager::PlayCutClip(bool enter) {

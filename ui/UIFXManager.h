@@ -73,5 +73,5 @@ private:
     // Parents a pooled effect to this layer with a fresh local transform.
     void Adopt(engine::Component& fx);
 
-    bool cutRunning = false;
+    bool cutRunning_ = false;
 };

@@ -78,7 +78,7 @@ void ResetLocal(engine::Transform* t) {
 // ---- canvases
 
 engine::Canvas* UIManager::GetRootCanvas(int depth) {
-    if (auto it = canvasRoots.find(depth); it != canvasRoots.end() && it->second) return it->second.Get();
+    if (auto it = canvasRoots_.find(depth); it != canvasRoots_.end() && it->second) return it->second.Get();
     GameObject* go = GameObject::CreateWith<RectTransform>("canvas_" + std::to_string(depth), gameObject());
     go->SetLayer(engine::kUiLayer);
     auto* canvas = go->AddComponent<Canvas>();
@@ -88,7 +88,7 @@ engine::Canvas* UIManager::GetRootCanvas(int depth) {
     canvas->overrideSorting = true;
     canvas->sortingOrder = depth;
     rt->StretchOverParent();
-    canvasRoots[depth] = canvas;
+    canvasRoots_[depth] = canvas;
     return canvas;
 }
 
@@ -119,10 +119,10 @@ void UIManager::ShowUI(UIData& pathData, OnOpenUIDelegate delOpen, std::any parm
         engine::Log::Debug("UIManager: view already open, shown again: " + pathData.Name);
         view = open;
         RemoveFromList(open);
-        open->exitFinish = nullptr;
-    } else if (auto it = viewCache.find(pathData.Name); it != viewCache.end()) {
+        open->exitFinish_ = nullptr;
+    } else if (auto it = viewCache_.find(pathData.Name); it != viewCache_.end()) {
         view = it->second.Get();
-        viewCache.erase(it);
+        viewCache_.erase(it);
     }
     Canvas* canvas = GetRootCanvas(pathData.Depth);
     if (!view) {
@@ -145,7 +145,7 @@ void UIManager::ShowUI(UIData& pathData, OnOpenUIDelegate delOpen, std::any parm
     t->SetLocalPosition({0, 0, pathData.ZOffset});
 
     view->gameObject()->SetActive(true);
-    viewList.emplace_back(view);
+    viewList_.emplace_back(view);
     pathData.ViewInstance = view;
     view->CurUIData = &pathData;
 
@@ -153,21 +153,21 @@ void UIManager::ShowUI(UIData& pathData, OnOpenUIDelegate delOpen, std::any parm
 }
 
 bool UIManager::IsOpen(const BaseView* view) const {
-    return std::any_of(viewList.begin(), viewList.end(), [&](const auto& r) { return r.Get() == view; });
+    return std::any_of(viewList_.begin(), viewList_.end(), [&](const auto& r) { return r.Get() == view; });
 }
 
 bool UIManager::IsCached(const std::string& name) const {
-    auto it = viewCache.find(name);
-    return it != viewCache.end() && it->second;
+    auto it = viewCache_.find(name);
+    return it != viewCache_.end() && it->second;
 }
 
 BaseView* UIManager::GetTopView() {
-    while (!viewList.empty() && !viewList.back()) viewList.pop_back();
-    return viewList.empty() ? nullptr : viewList.back().Get();
+    while (!viewList_.empty() && !viewList_.back()) viewList_.pop_back();
+    return viewList_.empty() ? nullptr : viewList_.back().Get();
 }
 
 BaseView* UIManager::GetOpenedView(const UIData& uiData) {
-    for (const auto& r : viewList)
+    for (const auto& r : viewList_)
         if (BaseView* v = r.Get(); v && v->CurUIData == &uiData) return v;
     return nullptr;
 }
@@ -191,11 +191,11 @@ void UIManager::CloseUI(UIData& pathData, BaseView* view, std::function<void()> 
         engine::Log::Warning("UIManager: close of a view that is not open: " + pathData.Name);
         return;
     }
-    if (view->exitFinish) {
+    if (view->exitFinish_) {
         // Already closing (the back key pressed again during the exit animation, say): one recycle,
         // every caller's callback after it, and the animation is not restarted.
-        auto pending = std::move(view->exitFinish);
-        view->exitFinish = [pending = std::move(pending), closeFinish = std::move(closeFinish)] {
+        auto pending = std::move(view->exitFinish_);
+        view->exitFinish_ = [pending = std::move(pending), closeFinish = std::move(closeFinish)] {
             pending();
             if (closeFinish) closeFinish();
         };
@@ -216,7 +216,7 @@ void UIManager::CloseUI(UIData& pathData, BaseView* view, std::function<void()> 
 void UIManager::Recycle(UIData& pathData, BaseView* view) {
     if (pathData.NeedCache) {
         view->gameObject()->SetActive(false);
-        auto& slot = viewCache[pathData.Name];
+        auto& slot = viewCache_[pathData.Name];
         if (BaseView* old = slot.Get(); old && old != view) engine::Object::Destroy(old->gameObject());
         slot = view;
     } else {
@@ -227,9 +227,9 @@ void UIManager::Recycle(UIData& pathData, BaseView* view) {
 }
 
 void UIManager::RemoveFromList(BaseView* view) {
-    viewList.erase(std::remove_if(viewList.begin(), viewList.end(),
+    viewList_.erase(std::remove_if(viewList_.begin(), viewList_.end(),
                                   [&](const auto& r) { return !r || r.Get() == view; }),
-                   viewList.end());
+                   viewList_.end());
 }
 
 // ---- back key
@@ -262,14 +262,14 @@ void UIManager::OnDestroy() {
 void UIManager::ClearStencil(bool isOn) {
     if (!clearDepthLooked_) {
         clearDepthLooked_ = true;
-        clearDepth = gameObject()->GetComponentInChildren<ClearDepthOrStencil>(true);
-        if (!clearDepth) engine::Log::Warning("UIManager: no ClearDepthOrStencil under the UI root");
+        clearDepth_ = gameObject()->GetComponentInChildren<ClearDepthOrStencil>(true);
+        if (!clearDepth_) engine::Log::Warning("UIManager: no ClearDepthOrStencil under the UI root");
     }
     const auto flags = isOn ? engine::CameraClearFlags::DepthOnly : engine::CameraClearFlags::Nothing;
     for (engine::Camera* camera : engine::Camera::All())
         if (camera && camera->isMain && camera != UICamera) camera->clearFlags = flags;
     if (UICamera) UICamera->clearFlags = flags;
-    if (ClearDepthOrStencil* cd = clearDepth.Get()) {
+    if (ClearDepthOrStencil* cd = clearDepth_.Get()) {
         cd->gameObject()->SetActive(!isOn);
         if (!isOn) cd->ClearStencil(false);
     }

@@ -56,7 +56,7 @@ public:
     // The first open view shown as uiData, or null.
     UI::BaseView* GetOpenedView(const UIData& uiData);
     // Open views, oldest first (destroyed ones read null).
-    const std::vector<engine::Ref<UI::BaseView>>& ViewList() const { return viewList; }
+    const std::vector<engine::Ref<UI::BaseView>>& ViewList() const { return viewList_; }
     // True when a closed instance of that name waits for reuse.
     bool IsCached(const std::string& name) const;
     // The canvas "canvas_{depth}" under the root, made on first request; never destroyed.
@@ -100,10 +100,10 @@ private:
     bool IsOpen(const UI::BaseView* view) const;
     engine::Canvas* OwnCanvas() const;
 
-    std::map<int, engine::Ref<engine::Canvas>> canvasRoots;
-    std::map<std::string, engine::Ref<UI::BaseView>> viewCache;
-    std::vector<engine::Ref<UI::BaseView>> viewList;
-    engine::Ref<ClearDepthOrStencil> clearDepth;
+    std::map<int, engine::Ref<engine::Canvas>> canvasRoots_;
+    std::map<std::string, engine::Ref<UI::BaseView>> viewCache_;
+    std::vector<engine::Ref<UI::BaseView>> viewList_;
+    engine::Ref<ClearDepthOrStencil> clearDepth_;
     bool clearDepthLooked_ = false;
     int backKeyId_ = 0;
 };
