@@ -270,9 +270,9 @@ void GuideInfoPop::OnEnter(std::any parm, Callback enterFinish, bool callAfterAn
     if (GuideTextAnim) GuideTextAnim->Play("TextEnter");
 }
 
-void GuideInfoPop::OnExit(Callback exitFinish_, bool withAnim) {
+void GuideInfoPop::OnExit(Callback exitFinish, bool withAnim) {
     Interactable = false;
-    exitFinish = std::move(exitFinish_);
+    exitFinish_ = std::move(exitFinish);
     if (Writer) Writer->StopAllRoutines();
     if (!withAnim) {
         Callback close = std::move(OnClose);
