@@ -27,10 +27,13 @@ using engine::RectTransform;
 using namespace ViewKit;
 
 GameObject* SettingViews::Setting(GameObject* parent) {
-    auto r = PopRoot<UI::SettingMenu>(parent, "Setting");
+    // Only the card pops: the veil's darkness is the view's to choose (none over the level's options).
+    auto r = MakeRoot<UI::SettingMenu>(parent, "Setting", PanelPop("SettingIn", true),
+                                       PanelPop("SettingOut", false));
     UI::SettingMenu* menu = r.view;
-    // The veil takes every tap that misses the card; the view sets its alpha.
-    auto* mask = r.rt->gameObject()->GetComponent<engine::Image>();
+    // The veil takes every tap that misses the card, even at alpha 0.
+    engine::Image* mask = UiStyle::Image(r.rt, "MaskBg", "", Alpha(UiStyle::Night, 0), {0, 0});
+    mask->rectTransform()->StretchOverParent();
     mask->raycastTarget = true;
     menu->MaskBg = mask;
     RectTransform* card = Card(r.rt, {600, 820});
@@ -51,7 +54,8 @@ GameObject* SettingViews::Setting(GameObject* parent) {
               &menu->VibrateToggle},
              {"SoundToggle", "sound", "Sound", &UI::SettingMenu::OnSoundToggleClick, &menu->SoundToggle},
              {"MusicToggle", "music", "Music", &UI::SettingMenu::OnMusicToggleClick, &menu->MusicToggle}}) {
-        engine::Image* back = ImageAt(card, row.name, "card", UiStyle::Sand, {500, 112}, {0.5f, 0.5f}, {0, y});
+        engine::Image* back =
+            ImageAt(card, row.name, "card", UiStyle::Sand, {500, 112}, {0.5f, 0.5f}, {0, y});
         back->raycastTarget = true;
         engine::Image* disc =
             ImageAt(RT(back), "IconBack", "circle", UiStyle::Blue, {80, 80}, {0, 0.5f}, {58, 0});

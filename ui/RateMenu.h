@@ -19,7 +19,7 @@ class RateMenu : public BaseView {
 public:
     static constexpr int StarCount = 5;
     static constexpr float StarStep = 1.f / StarCount;  // slider range each star covers
-    static constexpr int RateAbove = 2;                // more stars than this go to the host
+    static constexpr int RateAbove = 2;                 // more stars than this go to the host
 
     // The opener's, run once when the pop-up has closed; cleared by each opening.
     std::function<void()> onExitAction;

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/anim/Tween.h"
 #include "kit/UserLocalData.h"
 #include "platform/AudioManager.h"
 #include "platform/VibrateController.h"
@@ -34,7 +35,22 @@ void SettingMenu::OnEnter(std::any parm, Callback enterFinish, bool callAfterAni
 }
 
 void SettingMenu::SetMask(bool dontShowMask) {
-    if (MaskBg) MaskBg->color = engine::Color(0, 0, 0, dontShowMask ? 0.f : MaskAlpha);
+    if (!MaskBg) return;
+    MaskBg->color = engine::Color(0, 0, 0, 0);
+    FadeMask(dontShowMask ? 0.f : MaskAlpha);
+}
+
+void SettingMenu::FadeMask(float to) {
+    engine::Tweens::KillTweensOf(MaskBg.Get());
+    engine::Ref<engine::Image> mask = MaskBg;
+    engine::Tweens::Value(mask->color.a, to, MaskFadeTime, [mask](float a) {
+        if (mask) mask->color.a = a;
+    }).SetLink(mask.Get());
+}
+
+void SettingMenu::PlayExitAnim() {
+    if (MaskBg) FadeMask(0);
+    BaseView::PlayExitAnim();
 }
 
 void SettingMenu::ShowSwitches() {
@@ -86,7 +102,8 @@ void SettingMenu::OnMusicToggleClick() {
 void SettingMenu::OnGenderBtnClick() {
     if (!CanInteractive()) return;
     // true: our own backdrop already darkens the screen.
-    if (UIManager* ui = UIManager::RecordedInstance()) ui->ShowUIWithEnter(UIInfo::Gender(), {}, std::any(true));
+    if (UIManager* ui = UIManager::RecordedInstance())
+        ui->ShowUIWithEnter(UIInfo::Gender(), {}, std::any(true));
 }
 
 void SettingMenu::QuitGame() {

@@ -14,7 +14,8 @@ namespace UI {
 
 class SettingMenu : public BaseView {
 public:
-    static constexpr float MaskAlpha = 0.5f;     // the backdrop's darkness when we bring our own
+    static constexpr float MaskAlpha = 0.5f;       // the backdrop's darkness when we bring our own
+    static constexpr float MaskFadeTime = 0.2f;    // seconds the veil fades in and out over
     static constexpr float MusicStartTime = 0.5f;  // seconds, the duration a switched-on track starts with
 
     // Set on the template.
@@ -25,6 +26,8 @@ public:
     void OnEnter(std::any parm, Callback enterFinish, bool callAfterAnim) override;
     // Swiping comes back however the pop-up closes (the gender menu closes it too).
     void OnExit(Callback exitFinish, bool withAnim) override;
+    void PlayExitAnim() override;
+    // Fades the veil in to black at MaskAlpha, or to nothing when dontShowMask.
     void SetMask(bool dontShowMask);
 
     void OnVibrateToggleClick();
@@ -38,6 +41,7 @@ public:
 
 private:
     void ShowSwitches();
+    void FadeMask(float to);
     void CloseNow(Callback closeFinish);
 };
 
