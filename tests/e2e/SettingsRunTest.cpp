@@ -37,8 +37,9 @@ TEST_F(SettingsRunTest, SoundAndMusicSwitchedOffByTapsAreStored) {
 
 TEST_F(SettingsRunTest, QuitFromTheSettingsEndsTheRunBeforeTheScriptDoes) {
     // "Quit game", then the quit pop-up's "Quit"; the frames after it would run to the screenshot.
-    auto r = e2e::RunGame(Args(std::string(ToSettings) + "tap 360 330\nframes 40\ntap 490 510\nframes 40\n"
-                                                         "screenshot '" +
+    auto r = e2e::RunGame(Args(std::string(ToSettings) +
+                               "tap 360 330\nframes 40\ntap 490 510\nframes 40\n"
+                               "screenshot '" +
                                (dir / "never.png").string() + "'\n"));
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_FALSE(std::filesystem::exists(dir / "never.png")) << r.out;
