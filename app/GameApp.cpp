@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "content/GameScene.h"
+#include "engine/Application.h"
 #include "engine/DataFolder.h"
 #include "engine/FixedStep.h"
 #include "engine/GameObject.h"
@@ -137,7 +138,7 @@ int RunScript(const std::vector<ScriptCommand>& commands, const std::string& nam
     ScriptHost host;
     host.RunFrames = [window](int n) {
         for (int i = 0; i < n; ++i) {
-            if (StopSignal()) return false;
+            if (StopSignal() || engine::Application::QuitRequested()) return false;
             RunFrame(window, engine::FixedStep::DefaultStep);
         }
         return true;
@@ -192,6 +193,10 @@ int RunAutoplay(int levels, engine::Window* window, std::ostream& out, std::ostr
             err << "glassworks: autoplay stopped: the window was closed\n";
             return 1;
         }
+        if (engine::Application::QuitRequested()) {
+            err << "glassworks: autoplay stopped: the game was quit\n";
+            return 1;
+        }
         if (StopSignal()) return 0;
         RunFrame(window, engine::FixedStep::DefaultStep);
     }
@@ -200,7 +205,7 @@ int RunAutoplay(int levels, engine::Window* window, std::ostream& out, std::ostr
 void RunWindow(engine::Window& window) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (!window.QuitRequested() && !StopSignal()) {
+    while (!window.QuitRequested() && !engine::Application::QuitRequested() && !StopSignal()) {
         const auto now = Clock::now();
         // A long stall (a dragged window, a debugger) must not fling every tween to its end.
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
@@ -270,6 +275,7 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
                                             std::chrono::steady_clock::now().time_since_epoch().count()));
 
     int status = 0;
+    engine::Application::ResetQuit();
     if (options.headless && !options.script && !options.autoplay) {
         status = PrintTable(out, err);
     } else {

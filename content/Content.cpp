@@ -4,6 +4,7 @@
 
 #include "content/GameViews.h"
 #include "content/GenderView.h"
+#include "content/SettingViews.h"
 #include "content/GuideViews.h"
 #include "content/HomeViews.h"
 #include "content/RoleScene.h"
@@ -24,5 +25,6 @@ void Content::RegisterAll() {
     HomeViews::Register();
     SettlementView::Register();
     GenderView::Register();
+    SettingViews::Register();
     GuideViews::Register();
 }

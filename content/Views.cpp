@@ -1,5 +1,4 @@
-// The catalogue's view templates. Sections: the level screens; the end-of-level screens; the small
-// pop-ups; registration.
+// The catalogue's view templates. Sections: the level screens; the end-of-level screens; registration.
 //
 // Pop-ups are a dark veil on the root (its own graphic) with a card named "Panel" that the clips pop;
 // full screens fade their backdrop, slide up, or bring their bars in from the screen's edges.
@@ -187,79 +186,6 @@ GameObject* Views::RoleUnlock(GameObject* parent) {
     return r.rt->gameObject();
 }
 
-// ---- The small pop-ups.
-
-GameObject* Views::Setting(GameObject* parent) {
-    auto r = PopRoot(parent, "Setting");
-    r.rt->gameObject()->GetComponent<engine::Image>()->raycastTarget =
-        true;  // MaskBg: the view sets its alpha
-    RectTransform* card = Card(r.rt, {600, 820});
-    Ribbon(card, "Settings");
-    UiStyle::CloseButton(card);
-    float y = 240;
-    for (auto [name, icon, label, on] : std::vector<std::tuple<const char*, const char*, const char*, bool>>{
-             {"VibrateToggle", "vibrate", "Vibration", true},
-             {"SoundToggle", "sound", "Sound", true},
-             {"MusicToggle", "music", "Music", false}}) {
-        engine::Image* row = ImageAt(card, name, "card", UiStyle::Sand, {500, 112}, {0.5f, 0.5f}, {0, y});
-        row->raycastTarget = true;
-        engine::Image* disc =
-            ImageAt(RT(row), "IconBack", "circle", UiStyle::Blue, {80, 80}, {0, 0.5f}, {58, 0});
-        ImageAt(RT(disc), "Icon", icon, UiStyle::White, {50, 50}, {0.5f, 0.5f}, {0, 0});
-        engine::Text* t =
-            LabelAt(RT(row), "Label", label, UiStyle::BodySize, UiStyle::Ink, {0, 0.5f}, {0, 0});
-        t->alignment = engine::TextAnchor::MiddleLeft;
-        t->rectTransform()->pivot = {0, 0.5f};
-        t->rectTransform()->anchoredPosition = {116, 0};
-        At(UiStyle::Switch(RT(row), on), {1, 0.5f}, {-84, 0});
-        y -= 136;
-    }
-    ButtonAt(card, "GenderBtn", "Boy or girl", "role", ButtonKind::Secondary, {420, 112}, {0.5f, 0.5f},
-             {0, -180});
-    ButtonAt(card, "QuitGameBtn", "Quit game", "close", ButtonKind::Danger, {420, 112}, {0.5f, 0.5f},
-             {0, -310});
-    return r.rt->gameObject();
-}
-
-GameObject* Views::Quit(GameObject* parent) {
-    auto r = PopRoot(parent, "Quit");
-    RectTransform* card = Card(r.rt, {580, 480});
-    Ribbon(card, "Quit");
-    UiStyle::CloseButton(card);
-    BoldLabelAt(card, "Message", "Leaving so soon?", 40, UiStyle::Ink, {0.5f, 0.5f}, {0, 70});
-    LabelAt(card, "Hint", "Your bottles will wait for you.", 28, UiStyle::InkSoft, {0.5f, 0.5f}, {0, 10});
-    ButtonAt(card, "StayBtn", "Stay", "", ButtonKind::Primary, {230, 112}, {0.5f, 0.5f}, {-130, -130});
-    ButtonAt(card, "QuitBtn", "Quit", "", ButtonKind::Danger, {230, 112}, {0.5f, 0.5f}, {130, -130});
-    return r.rt->gameObject();
-}
-
-GameObject* Views::Rate(GameObject* parent) {
-    auto r = PopRoot(parent, "Rate");
-    RectTransform* card = Card(r.rt, {620, 660});
-    Ribbon(card, "Rate us", UiStyle::Amber);
-    UiStyle::CloseButton(card);
-    BoldLabelAt(card, "Question", "Enjoying the game?", 40, UiStyle::Ink, {0.5f, 0.5f}, {0, 180});
-    RectTransform* stars = RectAt(card, "Stars", {540, 110}, {0.5f, 0.5f}, {0, 50});
-    for (int i = 0; i < 5; ++i) {
-        RectTransform* star =
-            RectAt(stars, "Star" + std::to_string(i), {100, 100}, {0.5f, 0.5f}, {(i - 2) * 106.f, 0});
-        ImageAt(star, "Off", "star", Color(0.86f, 0.83f, 0.78f, 1), {96, 96}, {0.5f, 0.5f}, {0, 0});
-        ImageAt(star, "On", "star", UiStyle::Gold, {96, 96}, {0.5f, 0.5f}, {0, 0})
-            ->gameObject()
-            ->SetActive(i < 4);
-    }
-    RectTransform* slider = Stretched(stars, "StarSlider");
-    auto* hit = slider->gameObject()->AddComponent<engine::Image>();
-    hit->color = Color::Clear();
-    slider->gameObject()->AddComponent<engine::Slider>();
-    LabelAt(card, "Hint", "Tap a star to rate it", 28, UiStyle::InkSoft, {0.5f, 0.5f}, {0, -40});
-    ButtonAt(card, "SubmitBtn", "Submit", "check", ButtonKind::Primary, {360, 112}, {0.5f, 0.5f}, {0, -150});
-    ButtonAt(card, "NotNowBtn", "Not now", "", ButtonKind::Plain, {240, 88}, {0.5f, 0.5f}, {0, -260});
-    RectTransform* love = Stretched(card, "RateUsPanel");
-    love->gameObject()->SetActive(false);
-    return r.rt->gameObject();
-}
-
 // ---- Registration.
 
 void Views::Register() {
@@ -269,8 +195,5 @@ void Views::Register() {
         {&UIInfo::ThemeUnlock(), &Views::ThemeUnlock},
         {&UIInfo::RoleUnlock(), &Views::RoleUnlock},
         {&UIInfo::LevelMenu(), &Views::LevelMenu},
-        {&UIInfo::Setting(), &Views::Setting},
-        {&UIInfo::Quit(), &Views::Quit},
-        {&UIInfo::Rate(), &Views::Rate},
     });
 }

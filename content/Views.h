@@ -20,7 +20,4 @@ public:
     static engine::GameObject* ThemeUnlock(engine::GameObject* parent);
     static engine::GameObject* RoleUnlock(engine::GameObject* parent);
     static engine::GameObject* LevelMenu(engine::GameObject* parent);
-    static engine::GameObject* Setting(engine::GameObject* parent);
-    static engine::GameObject* Quit(engine::GameObject* parent);
-    static engine::GameObject* Rate(engine::GameObject* parent);
 };

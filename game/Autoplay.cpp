@@ -41,7 +41,11 @@ void Autoplay::AddStandardRules() {
     // nothing and grants no coins, so a run's coins are exactly its levels' rewards.
     AddRule({"prop introduction", [] { return PressTopViewButton("PropUnlockView", {"GetItBtn"}); }});
     AddRule({"chest", [] { return PressTopViewButton("ChestView", {"NoThanksBtn", "GiveUpBtn"}); }});
-    AddRule({"rating", [] { return PressTopViewButton("Rate", {"LaterBtn", "CloseBtn"}); }});
+    // A player in a hurry: not now (no rating sent, so the next listed level asks again).
+    AddRule({"rating", [] { return PressTopViewButton("Rate", {"NotNowBtn", "CloseButton"}); }});
+    // Stay in the game; the settings are closed as they were found.
+    AddRule({"quit", [] { return PressTopViewButton("Quit", {"StayBtn"}); }});
+    AddRule({"settings", [] { return PressTopViewButton("Setting", {"CloseButton"}); }});
     AddRule({"character unlock", [] {
                  return PressTopViewButton("RoleUnlockView", {"ContinueBtn", "CloseBtn"});
              }});

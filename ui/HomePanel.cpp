@@ -580,6 +580,11 @@ void HomePanel::MaskHomePanelScroll(bool isOn) {
     }
 }
 
+void HomePanel::MaskScrollIfOpen(bool isOn) {
+    if (auto* home = dynamic_cast<HomePanel*>(UIInfo::HomePanel().ViewInstance.Get()))
+        home->MaskHomePanelScroll(isOn);
+}
+
 void HomePanel::OnApplicationFocus(bool hasFocus) {
     BaseView::OnApplicationFocus(hasFocus);
     if (hasFocus) return;

@@ -131,6 +131,8 @@ public:
 
     // isOn true stops swiping (a drag under way is released where the pointer is).
     void MaskHomePanelScroll(bool isOn);
+    // The same on the home panel while it is open; nothing when it is not (a pop-up over a level).
+    static void MaskScrollIfOpen(bool isOn);
     // gamePointRect in this view's rectangle space (where the shop flies coins).
     glm::vec2 GetGamePointPos();
 

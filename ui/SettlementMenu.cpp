@@ -361,8 +361,11 @@ void SettlementMenu::OnNextBtnClick() {
 }
 
 bool SettlementMenu::OpenRate(std::function<void()> onClosed) {
-    (void)onClosed;
-    engine::Log::Info("settlement: no rating screen yet");
+    UIManager* ui = UIManager::Instance();
+    ui->ShowUIWithEnter(UIInfo::Rate(), {}, std::any(std::move(onClosed)), true);
+    // Without its template nothing opened, and nothing would ever end the wait.
+    if (UIInfo::Rate().ViewInstance) return true;
+    engine::Log::Warning("settlement: the rating pop-up did not open, going on");
     return false;
 }
 

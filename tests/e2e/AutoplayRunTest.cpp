@@ -25,17 +25,25 @@ TEST_F(AutoplayRunTest, FreshInstallPlaysTwelveLevelsAndKeepsTheirCoins) {
     for (const char* met : {"autoplay: lesson", "autoplay: gender", "autoplay: undo the lesson's shuffle",
                             "autoplay: settlement"})
         EXPECT_NE(r.out.find(met), std::string::npos) << met << "\n" << r.out;
+    // The rating is asked after levels 3 and 8 and put off each time ("not now"), so it is asked again.
+    int ratings = 0;
+    for (std::size_t at = r.out.find("autoplay: rating\n"); at != std::string::npos;
+         at = r.out.find("autoplay: rating\n", at + 1))
+        ++ratings;
+    EXPECT_EQ(ratings, 2) << r.out;
 
     const auto prefs = e2e::StoredPrefs(dir.Path().string());
     EXPECT_EQ(e2e::StoredInt(prefs, "Level", -1), 13);
     EXPECT_EQ(e2e::StoredInt(prefs, "CurrentLevelFinish", -1), 0);
     EXPECT_EQ(e2e::StoredInt(prefs, "GamePoint", -1), e2e::RewardsBelow(13));  // 12 x 30
     EXPECT_EQ(e2e::StoredInt(prefs, "IsFirstPlay", -1), 0);
+    EXPECT_EQ(e2e::StoredInt(prefs, "AlreadyRate", 0), 0);
     // The introductions' gifts less what the lessons spent: the guided undo on 3, the guided shuffle
     // on 5 and the undo of that shuffle.
     EXPECT_EQ(e2e::StoredInt(prefs, "Prop_RetractCount", -1), 5 - 2);
     EXPECT_EQ(e2e::StoredInt(prefs, "Prop_ShuffleCount", -1), 2 - 1);
-    for (const char* lesson : {"HasGuideLevel1", "HasGuideLevel2", "HasGuidePropRetract", "HasGuidePropShuffle"})
+    for (const char* lesson :
+         {"HasGuideLevel1", "HasGuideLevel2", "HasGuidePropRetract", "HasGuidePropShuffle"})
         EXPECT_EQ(e2e::StoredInt(prefs, lesson, -1), 1) << lesson;
 
     // The next start of a player who has chosen a gender is an ordinary one: the home screen, then on

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "content/GameScene.h"
+#include "engine/Application.h"
 #include "engine/Store.h"
 #include "game/Autoplay.h"
 #include "meta/GenderController.h"
@@ -100,6 +101,22 @@ TEST_F(AutoplayTest, AnAdvertisementOverTheTableIsClosedAndThePlayGoesOn) {
     ASSERT_EQ(host->ShowingAd(), DesktopHost::AdKind::Interstitial);
     ASSERT_EQ(Run(autoplay, 60 * 60), Autoplay::Status::Done) << autoplay.Message();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "autoplay: advertisement"), lines.end());
+    EXPECT_EQ(LevelController::LevelNum(), 7);
+}
+
+TEST_F(AutoplayTest, SettingsAndTheQuitQuestionOverTheHomeScreenAreAnsweredWithoutQuitting) {
+    ReturningPlayer();
+    engine::Store::SetInt("Level", 6);
+    StartGame();
+    ASSERT_TRUE(
+        StepUntil([] { return UIInfo::MainMenu().ViewInstance && Game::gameStage == GameStage::Ready; }));
+    UIManager::Instance()->ShowUIWithEnter(UIInfo::Setting());
+    UIManager::Instance()->ShowUIWithEnter(UIInfo::Quit());
+    Autoplay autoplay = Make(1);
+    ASSERT_EQ(Run(autoplay, 60 * 60), Autoplay::Status::Done) << autoplay.Message();
+    EXPECT_FALSE(engine::Application::QuitRequested());
+    for (const char* met : {"autoplay: quit", "autoplay: settings"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), met), lines.end()) << met;
     EXPECT_EQ(LevelController::LevelNum(), 7);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/SettingViews.h"
 #include "content/SettlementView.h"
 #include "content/UiEffects.h"
 #include "engine/BackKey.h"
@@ -25,6 +26,7 @@
 #include "tests/platform/PlatformFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ViewFixture.h"
+#include "ui/RateMenu.h"
 #include "ui/SettlementMenu.h"
 #include "ui/UIFXManager.h"
 #include "ui/UIInfo.h"
@@ -355,6 +357,44 @@ TEST_F(SettlementTest, LeavingShowsAnInterstitialOnlyWhenTheAdvertRulesAllowIt) 
         StepUntil([this] { return !ui->IsCutTo; }, 4);
         EXPECT_EQ(CallsTo("internalShowAdsInterstitial") - before, c.shown);
     }
+}
+
+TEST_F(SettlementTest, OnAListedLevelTheRatingWaitsForItsAnswerAndReplacesTheInterstitial) {
+    SettingViews::Register();
+    host->answers["internalIsInterstitialAdsReady"] = true;
+    struct Case {
+        const char* answer;  // the rating pop-up's button
+        int ratings;
+    };
+    for (const Case c : {Case{"NotNowBtn", 0}, Case{"SubmitBtn", 1}}) {
+        SCOPED_TRACE(c.answer);
+        LevelController::LevelNum(9);
+        Seconds(40);  // an interstitial would be due
+        SettlementMenu* view = Open(8);
+        ASSERT_NE(view, nullptr);
+        game.created.clear();
+        Tap(view->NextBtn.Get());
+        Seconds(1);
+        auto* rate = dynamic_cast<UI::RateMenu*>(UIInfo::Rate().ViewInstance.Get());
+        ASSERT_NE(rate, nullptr) << "level 8 asks for a rating";
+        EXPECT_FALSE(ui->IsCutTo) << "the screen waits for the answer";
+        EXPECT_TRUE(game.created.empty());
+        rate->StarSlider->SetValue(1);
+        const int before = CallsTo("internalShowAdsInterstitial");
+        for (auto* b : rate->gameObject()->GetComponentsInChildren<engine::Button>())
+            if (b->gameObject()->Name() == c.answer) Tap(b);
+        StepUntil([this] { return !ui->IsCutTo && !game.created.empty(); }, 4);
+        EXPECT_EQ(UIInfo::Rate().ViewInstance.Get(), nullptr);
+        EXPECT_EQ(game.created.size(), 1u) << "the way on continues once the pop-up has closed";
+        EXPECT_EQ(CallsTo("internalRating"), c.ratings);
+        EXPECT_EQ(CallsTo("internalShowAdsInterstitial"), before) << "no interstitial after a rating";
+    }
+    // Rated with five stars: the next listed level asks no more.
+    SettlementMenu* view = Open(13);
+    ASSERT_NE(view, nullptr);
+    Tap(view->NextBtn.Get());
+    Seconds(1);
+    EXPECT_EQ(UIInfo::Rate().ViewInstance.Get(), nullptr);
 }
 
 TEST(SettlementRateRule, TheRatingIsAskedAfterTheListedNewLevelsUntilThePlayerHasRated) {
