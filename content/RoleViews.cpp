@@ -84,7 +84,6 @@ GameObject* HomeViews::RoleMenu(GameObject* parent) {
     RectTransform* spot = RectAt(scroll, "SpotLight", {420, RowHeight}, {0.5f, 0}, {0, RowHeight * 0.5f});
     ImageAt(spot, "Rays", "rays", Alpha(UiStyle::White, 0.35f), {560, 560}, {0.5f, 0}, {0, FloorY + 220});
     ImageAt(spot, "Glow", "glow", Alpha(UiStyle::White, 0.6f), {420, 420}, {0.5f, 0}, {0, FloorY + 210});
-    ImageAt(spot, "Pool", "glow", Alpha(UiStyle::Gold, 0.45f), {320, 90}, {0.5f, 0}, {0, FloorY - 10});
 
     RectTransform* content = UiStyle::Rect(scroll, "Content", {0, RowHeight});
     auto* scrollRect = scroll->gameObject()->AddComponent<engine::ScrollRect>();

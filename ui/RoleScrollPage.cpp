@@ -141,9 +141,14 @@ void RoleScrollPage::Build(int stageCount) {
         ++cell;
         return item;
     };
+    // The empty ends keep their cell and show nothing of a slot.
+    auto empty = [](RoleMenuItem* item) {
+        if (!item) return;
+        for (engine::Transform* child : item->transform()->Children()) child->gameObject()->SetActive(false);
+        if (item->UnlockInfoGo) item->UnlockInfoGo->SetActive(false);
+    };
     FirstPlaceHolderItem = make("first");
-    if (FirstPlaceHolderItem && FirstPlaceHolderItem->UnlockInfoGo)
-        FirstPlaceHolderItem->UnlockInfoGo->SetActive(false);
+    empty(FirstPlaceHolderItem.Get());
     RoleMounts.assign(static_cast<std::size_t>(stageCount), nullptr);
     for (int i = 0; i < stageCount; ++i) {
         RoleMenuItem* item = make("Item-" + std::to_string(i));
@@ -155,8 +160,7 @@ void RoleScrollPage::Build(int stageCount) {
             caption->text = "Complete Lv. " + std::to_string(stages.GetStage(static_cast<RoleStage>(i)).UnlockLevel);
     }
     LastPlaceHolderItem = make("last");
-    if (LastPlaceHolderItem && LastPlaceHolderItem->UnlockInfoGo)
-        LastPlaceHolderItem->UnlockInfoGo->SetActive(false);
+    empty(LastPlaceHolderItem.Get());
 
     // The row as wide as its cells and both paddings.
     contentWidth = 2 * leftPadding + cell * itemWidth + std::max(cell - 1, 0) * itemInterval;

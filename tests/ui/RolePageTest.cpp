@@ -217,6 +217,7 @@ TEST_F(RolePageTest, CoversAndCaptionsFollowTheReachedStage) {
         }
         EXPECT_FALSE(row->FirstPlaceHolderItem->UnlockInfoGo->ActiveSelf());
         EXPECT_FALSE(row->LastPlaceHolderItem->UnlockInfoGo->ActiveSelf());
+        EXPECT_FALSE(row->LastPlaceHolderItem->Location->gameObject()->ActiveInHierarchy()) << "the ends stay empty";
         manager->CloseUI(UIInfo::HomePanel(), {}, false);
         Frames(1);
     }
