@@ -55,7 +55,7 @@ GameObject* RoleItem(GameObject* parent) {
     caption->rectTransform()->sizeDelta = {230, 40};
     item->UnlockInfoGo = unlock->gameObject();
     item->UnlockRect = unlock;
-    // Raised fully within a tenth of the distance, easing down to rest by minNormalDis.
+    // Raised fully at the centre, easing down to rest minNormalDis away.
     item->HeightCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
     return rt->gameObject();
 }

@@ -236,6 +236,10 @@ TEST_F(RolePageTest, ADragEndingBetweenPagesSnapsToThePageUnderThePointerAndKeep
         Frames(1);
     }
     EXPECT_NEAR(row->ContentX(), row->GetPageX(12) + 480, 1) << "the row follows the finger";
+    auto* home = dynamic_cast<UI::HomePanel*>(UIInfo::HomePanel().ViewInstance.Get());
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(home->banScroll) << "the finger on the row is the row's, not the home screen's";
+    EXPECT_FALSE(home->isStartDrag);
     engine::Input::QueuePointerRelease(rowCentre + delta);
     Frames(1);
     EXPECT_EQ(row->curPage, 10);
@@ -250,7 +254,6 @@ TEST_F(RolePageTest, ADragEndingBetweenPagesSnapsToThePageUnderThePointerAndKeep
     Frames(2);
     EXPECT_NEAR(row->RoleMounts[9]->Lift(), 23, 0.5f) << "the centre slot is raised";
     EXPECT_NEAR(row->RoleMounts[10]->Lift(), 0, 0.5f);
-    auto* home = dynamic_cast<UI::HomePanel*>(UIInfo::HomePanel().ViewInstance.Get());
     EXPECT_EQ(home->curShowView.Get(), UIInfo::RoleMenu().ViewInstance.Get()) << "the home page stays";
     EXPECT_FALSE(home->banScroll) << "lifting the finger frees the home screen's swipes";
 }
