@@ -28,7 +28,6 @@
 #include "kit/ToggleActive.h"
 #include "ui/HomePanel.h"
 #include "ui/MainMenu.h"
-#include "ui/RoleMenu.h"
 #include "ui/ShopMenu.h"
 #include "ui/UIInfo.h"
 
@@ -229,7 +228,7 @@ GameObject* HomeViews::MainMenu(GameObject* parent) {
     return root->gameObject();
 }
 
-// ---- The shop and character pages: frames only, nothing inside acts yet.
+// ---- The shop page: its frame only, nothing inside acts yet (the character page is in RoleViews.cpp).
 
 GameObject* HomeViews::ShopMenu(GameObject* parent) {
     RectTransform* root = PageRoot<UI::ShopMenu>(parent, "ShopMenu", Color::FromBytes(0xFF, 0xC2, 0x6E),
@@ -249,21 +248,6 @@ GameObject* HomeViews::ShopMenu(GameObject* parent) {
         card->preserveAspect = false;
         BottleArt(RT(card), {0, 0}, art[i]);
     }
-    return root->gameObject();
-}
-
-GameObject* HomeViews::RoleMenu(GameObject* parent) {
-    RectTransform* root = PageRoot<UI::RoleMenu>(parent, "RoleMenu", Color::FromBytes(0x8E, 0xE3, 0xD0),
-                                                 Color::FromBytes(0x5C, 0x9D, 0xFF))
-                              .rt;
-    TitleAt(root, "Title", "Characters", UiStyle::HeroSize, UiStyle::White, {0.5f, 1}, {0, -300});
-    RectTransform* stage = RectAt(root, "RoleStage", {460, 520}, {0.5f, 0.5f}, {0, 0});
-    ImageAt(stage, "Spot", "glow", Alpha(UiStyle::White, 0.55f), {500, 500}, {0.5f, 0.5f}, {0, 20});
-    ImageAt(stage, "Floor", "glow", Alpha(UiStyle::Night, 0.35f), {320, 70}, {0.5f, 0}, {0, 0});
-    ImageAt(stage, "RolePlaceholder", "role", Alpha(UiStyle::White, 0.85f), {280, 280}, {0.5f, 0.5f},
-            {0, 40});
-    RectTransform* caption = InfoPill(root, "StageTitle", {360, 72}, {0.5f, 0.5f}, {0, -300});
-    TitleAt(caption, "StageText", "First Grade", UiStyle::BodySize, UiStyle::White, {0.5f, 0.5f}, {0, 0});
     return root->gameObject();
 }
 
