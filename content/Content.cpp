@@ -7,6 +7,7 @@
 #include "content/SettingViews.h"
 #include "content/GuideViews.h"
 #include "content/HomeViews.h"
+#include "content/LevelViews.h"
 #include "content/RoleScene.h"
 #include "content/SettlementView.h"
 #include "content/ThemeScene.h"
@@ -23,6 +24,7 @@ void Content::RegisterAll() {
     Views::Register();
     GameViews::Register();
     HomeViews::Register();
+    LevelViews::Register();
     SettlementView::Register();
     GenderView::Register();
     SettingViews::Register();

@@ -223,8 +223,8 @@ GameObject* HomeViews::MainMenu(GameObject* parent) {
          &UI::MainMenu::OnToRoleBtnClick);
     Wire(ButtonAt(root, "StartBtn", "Play", "play", ButtonKind::Primary, {440, 136}, {0.5f, 0}, {0, 420}),
          menu, &UI::MainMenu::OnStartBtnClick);
-    // The level list is not built yet: the button shows, and does nothing.
-    ButtonAt(root, "LevelBtn", "Levels", "star", ButtonKind::Secondary, {300, 100}, {0.5f, 0}, {0, 240});
+    Wire(ButtonAt(root, "LevelBtn", "Levels", "star", ButtonKind::Secondary, {300, 100}, {0.5f, 0}, {0, 240}),
+         menu, &UI::MainMenu::OnLevelBtnClick);
     return root->gameObject();
 }
 

@@ -76,59 +76,6 @@ GameObject* Views::GameDecor(GameObject* parent) {
     return r.rt->gameObject();
 }
 
-GameObject* Views::LevelMenu(GameObject* parent) {
-    auto r = MakeRoot<UI::BaseView>(parent, "LevelMenu", UI::ViewAnims::SlideUpIn(),
-                                    UI::ViewAnims::SlideDownOut());
-    auto* sky = r.rt->gameObject()->AddComponent<GradientVertical>();
-    sky->TopColor = UiStyle::SkyTop;
-    sky->BottomColor = UiStyle::SkyBottom;
-    RectTransform* header = Band(r.rt, "Header", 1, 180);
-    IconAt(header, "QuitBtn", "arrow_left", ButtonKind::Plain, 104, {0, 1}, {40 + 52, -90});
-    TitleAt(header, "Title", "Levels", UiStyle::HeroSize, UiStyle::White, {0.5f, 1}, {0, -90});
-
-    RectTransform* list = UiStyle::Rect(r.rt, "LevelLoopScroll", {0, 0});
-    list->anchorMin = {0, 0};
-    list->anchorMax = {1, 1};
-    list->sizeDelta = {-48, -220};
-    list->anchoredPosition = {0, -90};
-    auto* hit = list->gameObject()->AddComponent<engine::Image>();
-    hit->color = Color::Clear();
-    list->gameObject()->AddComponent<engine::RectMask>();
-    RectTransform* content = UiStyle::Rect(list, "Content", {0, 1500});
-    content->anchorMin = {0, 1};
-    content->anchorMax = {1, 1};
-    content->pivot = {0.5f, 1};
-
-    // One stage block as the list shows it: its card, title and level buttons (reached level 7).
-    RectTransform* block = UiStyle::Panel(content, {660, 820});
-    block->gameObject()->SetName("Stage0");
-    block->anchorMin = block->anchorMax = {0.5f, 1};
-    block->pivot = {0.5f, 1};
-    block->anchoredPosition = {0, -76};  // room for the ribbon inside the list's mask
-    Ribbon(block, "Stage 1", UiStyle::Green);
-    const int reached = 7;
-    for (int level = 1; level <= 15; ++level) {
-        const int i = level - 1;
-        const glm::vec2 pos{(i % 4 - 1.5f) * 142.f, -150.f - (i / 4) * 156.f};
-        const bool open = level <= reached;
-        engine::Button* b =
-            UiStyle::Button(block, open ? std::to_string(level) : "", open ? "" : "lock",
-                            level == reached ? ButtonKind::Primary : ButtonKind::Secondary, {116, 124});
-        b->gameObject()->SetName("Level" + std::to_string(level));
-        At(RT(b), {0.5f, 1}, pos);
-        if (!open) {
-            b->gameObject()->GetComponent<engine::Image>()->color = UiStyle::Lilac;
-            b->interactable = false;
-        }
-        if (level == reached) {
-            engine::Image* star =
-                ImageAt(RT(b), "Current", "star", UiStyle::Gold, {48, 48}, {1, 1}, {-8, -8});
-            (void)star;
-        }
-    }
-    return r.rt->gameObject();
-}
-
 // ---- The end-of-level screens.
 
 GameObject* Views::ChestView(GameObject* parent) {
@@ -194,6 +141,5 @@ void Views::Register() {
         {&UIInfo::ChestView(), &Views::ChestView},
         {&UIInfo::ThemeUnlock(), &Views::ThemeUnlock},
         {&UIInfo::RoleUnlock(), &Views::RoleUnlock},
-        {&UIInfo::LevelMenu(), &Views::LevelMenu},
     });
 }

@@ -19,5 +19,4 @@ public:
     static engine::GameObject* ChestView(engine::GameObject* parent);
     static engine::GameObject* ThemeUnlock(engine::GameObject* parent);
     static engine::GameObject* RoleUnlock(engine::GameObject* parent);
-    static engine::GameObject* LevelMenu(engine::GameObject* parent);
 };
