@@ -131,6 +131,25 @@ void LevelMenu::OnDestroy() {
     BaseView::OnDestroy();
 }
 
+void LevelMenu::LateUpdate() {
+    // The character is drawn over the interface, out of reach of the list's mask: it shows only while
+    // all of it is inside the list's window, or it would stand over the header.
+    Role* r = role_.Get();
+    engine::LoopVerticalList* list = LevelLoopScroll.Get();
+    if (!r || !RoleRoot || !list || RoleRoot->Parent() == transform()) return;
+    auto* host = dynamic_cast<engine::RectTransform*>(RoleRoot->Parent());
+    auto* view = dynamic_cast<engine::RectTransform*>(list->transform());
+    if (!host || !view) return;
+    const glm::mat4 toView =
+        glm::inverse(view->LocalToAncestorMatrix(nullptr)) * host->LocalToAncestorMatrix(nullptr);
+    const engine::UiRect b = host->Rect();
+    const float top = (toView * glm::vec4(b.Center().x, b.Max().y, 0, 1)).y + RoleHeight;
+    const float bottom = (toView * glm::vec4(b.Center().x, b.min.y, 0, 1)).y;
+    const engine::UiRect v = view->Rect();
+    const bool inside = top <= v.Max().y && bottom >= v.min.y;
+    if (r->gameObject()->ActiveSelf() != inside) r->gameObject()->SetActive(inside);
+}
+
 void LevelMenu::InitLevelMenu() {
     const int reached = LevelController::LevelNum();
     TotalCount = TotalCountFor(reached);

@@ -90,6 +90,7 @@ public:
     engine::Ref<engine::GameObject> UpCloudRect;               // above the top block
     engine::Ref<engine::GameObject> CurrentLevelPs;            // the glow on the reached level
     engine::RectTransform* RoleRoot = nullptr;                 // the character's host on that button
+    float RoleHeight = 84;  // how far the character reaches above its host
 
     // State.
     int TotalCount = 10;
@@ -129,6 +130,7 @@ public:
 protected:
     void OnDisable() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
 private:
     engine::Routine StartSelectLevel(int level);

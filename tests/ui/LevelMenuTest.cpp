@@ -191,6 +191,28 @@ TEST_F(LevelMenuTest, AMissingReachedButtonCentresNothingWithOneLogLine) {
     EXPECT_EQ(log.Count("nothing centred"), 1);
 }
 
+TEST_F(LevelMenuTest, TheCharacterShowsOnlyWhileItsButtonIsInsideTheListsWindow) {
+    LevelMenu* menu = OpenAt(57);
+    UI::LevelMenuLevelBtn* reached = menu->GetCurrentLevelBtn(57);
+    ASSERT_NE(reached, nullptr);
+    engine::GameObject* role = menu->RoleRoot->GetChild(0)->gameObject();
+    EXPECT_TRUE(role->ActiveSelf());
+    const float centred = List()->ContentPosition();
+    struct Case {
+        float by;
+        bool shown;
+    };
+    // Half a window up puts the button at the top edge, its character over the header.
+    for (const Case& c : {Case{List()->ViewportHeight() / 2, false}, Case{0, true},
+                          Case{-List()->ViewportHeight() / 2 - 10, false}, Case{100, true}}) {
+        SCOPED_TRACE(c.by);
+        List()->SetContentPosition(centred + c.by);
+        Frames(1);
+        ASSERT_EQ(menu->RoleRoot->Parent(), reached->transform()) << "its block is still in the list";
+        EXPECT_EQ(role->ActiveSelf(), c.shown);
+    }
+}
+
 TEST_F(LevelMenuTest, ScrollingRecyclesBlocksThroughTheirTemplatesPools) {
     LevelMenu* menu = OpenAt(300);
     std::set<engine::GameObject*> seen;
