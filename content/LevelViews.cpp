@@ -152,10 +152,11 @@ GameObject* LevelMenuView(GameObject* parent) {
     menu->CurrentLevelPs = glow->gameObject();
     // The character stands on the top edge of the reached level's button, a little taller than the gap between rows.
     RectTransform* roleRoot = RectAt(r.rt, "RoleRoot", {ButtonSize, 0}, {0.5f, 1}, {0, 0});
-    const float scale = 84.f / RoleScene::ModelHeight(RoleStage::Primary_1, GenderType::Male);
+    const float scale = 72.f / RoleScene::ModelHeight(RoleStage::Primary_1, GenderType::Male);
     roleRoot->SetLocalScale({scale, scale, scale});
     roleRoot->gameObject()->SetActive(false);
     menu->RoleRoot = roleRoot;
+    menu->RoleHeight = 72;
 
     // The header last: drawn over the list's top edge.
     RectTransform* header = Band(r.rt, "Header", 1, 180);

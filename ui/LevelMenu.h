@@ -90,7 +90,7 @@ public:
     engine::Ref<engine::GameObject> UpCloudRect;               // above the top block
     engine::Ref<engine::GameObject> CurrentLevelPs;            // the glow on the reached level
     engine::RectTransform* RoleRoot = nullptr;                 // the character's host on that button
-    float RoleHeight = 84;  // how far the character reaches above its host
+    float RoleHeight = 72;  // how far the character reaches above its host
 
     // State.
     int TotalCount = 10;
