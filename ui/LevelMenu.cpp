@@ -308,6 +308,11 @@ void LevelMenu::Quit() {
     CloseUI();
 }
 
+void LevelMenu::Back(Callback closeFinish) {
+    if (!CanInteractive() || starting_) return;
+    BaseView::Back(std::move(closeFinish));
+}
+
 void LevelMenu::LevelBtnClick(LevelMenuLevelBtn* levelBtn) {
     if (!levelBtn || !CanInteractive() || starting_ || !levelBtn->Unlocked()) return;
     const int level = levelBtn->HostLevel;

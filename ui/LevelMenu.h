@@ -120,7 +120,9 @@ public:
     engine::GameObject* GetObject(int itemIdx);
     void ReturnObject(engine::GameObject* cell);
 
-    // Handlers.
+    // Handlers. The back key, like the close button, waits while a level start is under way: closing
+    // the list then would stop the start half way, under the cut.
+    void Back(Callback closeFinish = {}) override;
     void Quit();
     void LevelBtnClick(LevelMenuLevelBtn* levelBtn);
 

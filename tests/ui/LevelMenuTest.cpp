@@ -291,15 +291,18 @@ TEST_F(LevelMenuTest, ATapReplaysALowerLevelStartsTheReachedOneAndALockedOneDoes
     }
 }
 
-TEST_F(LevelMenuTest, ASecondTapDuringTheCutStartsNothingMore) {
+TEST_F(LevelMenuTest, DuringTheCutASecondTapAndTheBackKeyChangeNothing) {
     LevelMenu* menu = OpenAt(20);
     UI::LevelMenuLevelBtn* b = menu->GetCurrentLevelBtn(20);
     ASSERT_NE(b, nullptr);
     Tap(b->transform());
     Tap(b->transform());
     b->LevelBtn->Press();
+    manager->Back();
+    Tap(menu->transform()->Find("Header/QuitBtn"));
     Frames(static_cast<int>(fx->CutToCoverTime() * 60) + 4);
-    EXPECT_EQ(controller.calls.size(), 1u);
+    ASSERT_EQ(controller.calls.size(), 1u) << "the start went through once";
+    EXPECT_EQ(controller.calls[0].level, 20);
 }
 
 }  // namespace
