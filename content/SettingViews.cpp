@@ -131,9 +131,25 @@ GameObject* SettingViews::Rate(GameObject* parent) {
     Wire(ButtonAt(card, "SubmitBtn", "Submit", "check", ButtonKind::Primary, {360, 112}, {0.5f, 0.5f},
                   {0, -150}),
          menu, &UI::RateMenu::OnSubmitButtonClick);
-    Wire(ButtonAt(card, "NotNowBtn", "Not now", "", ButtonKind::Plain, {240, 88}, {0.5f, 0.5f}, {0, -260}),
+    Wire(ButtonAt(card, "LoveItBtn", "Love it!", "", ButtonKind::Secondary, {240, 88}, {0.5f, 0.5f},
+                  {-140, -260}),
+         menu, &UI::RateMenu::OnLoveItButtonClick);
+    Wire(ButtonAt(card, "NotNowBtn", "Not now", "", ButtonKind::Plain, {240, 88}, {0.5f, 0.5f}, {140, -260}),
          menu, &UI::RateMenu::OnNotNowButtonClick);
-    RectTransform* love = Stretched(card, "RateUsPanel");
+    // The love-it answer covers the stars with its own face, so a tap cannot reach them underneath.
+    // It stops short of the top, so the ribbon and the close button stay in sight and at hand.
+    engine::Image* face = ImageAt(card, "RateUsPanel", "card", UiStyle::Cream, {600, 560}, {0.5f, 0.5f}, {0, -40});
+    face->preserveAspect = false;
+    face->raycastTarget = true;
+    RectTransform* love = RT(face);
+    BoldLabelAt(love, "Thanks", "Thank you!", 48, UiStyle::Ink, {0.5f, 0.5f}, {0, 190});
+    LabelAt(love, "Ask", "Would you tell other players\nwith five stars?", 32, UiStyle::InkSoft, {0.5f, 0.5f},
+            {0, 80});
+    Wire(ButtonAt(love, "RateNowBtn", "Rate now", "check", ButtonKind::Primary, {360, 112}, {0.5f, 0.5f},
+                  {0, -70}),
+         menu, &UI::RateMenu::OnRateNowButtonClick);
+    Wire(ButtonAt(love, "LaterBtn", "Maybe later", "", ButtonKind::Plain, {280, 88}, {0.5f, 0.5f}, {0, -190}),
+         menu, &UI::RateMenu::OnNotNowButtonClick);
     love->gameObject()->SetActive(false);
     menu->RateUsPanel = love->gameObject();
     return r.rt->gameObject();

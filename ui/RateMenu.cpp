@@ -73,6 +73,14 @@ void RateMenu::OnLoveItButtonClick() {
     if (RateUsPanel) RateUsPanel->SetActive(true);
 }
 
+void RateMenu::OnRateNowButtonClick() {
+    if (!CanInteractive()) return;
+    // Whoever loves the game rates it in full: the same path as five stars submitted.
+    startCount = StarCount;
+    ChangeStarsShow(startCount);
+    OnSubmitButtonClick();
+}
+
 void RateMenu::OnNotNowButtonClick() {
     if (CanInteractive()) CloseUI();
 }

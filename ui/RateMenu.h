@@ -40,6 +40,8 @@ public:
 
     void OnSubmitButtonClick();
     void OnLoveItButtonClick();
+    // The love-it panel's "Rate now": a full rating, sent as a five-star submit.
+    void OnRateNowButtonClick();
     void OnNotNowButtonClick();
     void Quit();
     void Back(Callback closeFinish = {}) override;

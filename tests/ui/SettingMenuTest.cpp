@@ -330,6 +330,28 @@ TEST_F(PopUpTest, SubmitRatesOnlyAboveTwoStarsAndClosesEitherWay) {
     }
 }
 
+TEST_F(PopUpTest, LoveItShowsItsPanelOverTheStarsAndRateNowRatesInFull) {
+    struct Case {
+        const char* button;
+        int ratings;
+        bool stored;
+    };
+    for (const Case& c : {Case{"RateNowBtn", 1, true}, Case{"LaterBtn", 0, false}}) {
+        SCOPED_TRACE(c.button);
+        calls.clear();
+        UserLocalData::HasRate(false);
+        UI::RateMenu* rate = OpenRate();
+        ASSERT_NE(rate, nullptr);
+        ASSERT_FALSE(rate->RateUsPanel->ActiveSelf()) << "hidden at every opening";
+        Press(UIInfo::Rate(), "LoveItBtn");
+        EXPECT_TRUE(rate->RateUsPanel->ActiveSelf());
+        Press(UIInfo::Rate(), c.button);
+        EXPECT_EQ(CallsTo("internalRating"), c.ratings);
+        EXPECT_EQ(UserLocalData::HasRate(), c.stored);
+        EXPECT_EQ(Rate(), nullptr);
+    }
+}
+
 TEST_F(PopUpTest, EveryWayOfClosingTheRatingRunsTheCallbackOnceAfterItHasGone) {
     struct Case {
         const char* way;
@@ -343,6 +365,16 @@ TEST_F(PopUpTest, EveryWayOfClosingTheRatingRunsTheCallbackOnceAfterItHasGone) {
         {"submit", [this] { ButtonOf(UIInfo::Rate(), "SubmitBtn")->Press(); }},
         {"not now", [this] { ButtonOf(UIInfo::Rate(), "NotNowBtn")->Press(); }},
         {"close button", [this] { ButtonOf(UIInfo::Rate(), "CloseButton")->Press(); }},
+        {"love it, then rate now",
+         [this] {
+             ButtonOf(UIInfo::Rate(), "LoveItBtn")->Press();
+             ButtonOf(UIInfo::Rate(), "RateNowBtn")->Press();
+         }},
+        {"love it, then maybe later",
+         [this] {
+             ButtonOf(UIInfo::Rate(), "LoveItBtn")->Press();
+             ButtonOf(UIInfo::Rate(), "LaterBtn")->Press();
+         }},
         {"back key", escape},
         {"back key twice",
          [escape] {
