@@ -27,10 +27,20 @@ int PlayLevel() {
 }
 
 // The template's sentences write a line break as the two characters backslash and n.
-std::string WithLineBreaks(std::string text) {
-    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
-        text.replace(at, 2, "\n");
-    return text;
+// Built by appending rather than by replace(): GCC 12 at -O3 raises a false -Wrestrict inside
+// std::string::replace here.
+std::string WithLineBreaks(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out.push_back('\n');
+            ++i;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
 }
 
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
