@@ -231,20 +231,9 @@ void main() {
 }
 )";
 
-enum Shape : int {
-    Ellipse = 0,
-    Box = 1,
-    MouthShape = 2,
-    EyeShape = 3,
-    BrowShape = 4,
-    Fringe = 5,
-    Tie = 6,
-    Star = 7,
-    Drop = 8,
-    Cloud = 9,
-    Board = 10,
-    Vee = 11
-};
+// The part shader's shapes, named as the scene names them.
+using Shape = RoleScene::PartShape;
+using enum RoleScene::PartShape;
 
 constexpr float kPad = 0.05f;         // the quad's margin around its shape, as in the shader
 constexpr float kOutline = 0.035f;    // rim width, puppet units
@@ -439,7 +428,7 @@ public:
                                                           const char* name) {
         const Ids& id = PropIds();
         auto m = std::make_shared<engine::Material>(engine::Shader::Find("Glassworks/RolePart"), name);
-        m->SetInt(id.shape, spec.shape);
+        m->SetInt(id.shape, static_cast<int>(spec.shape));
         m->SetVector(id.size, {quad, 0, 0});
         m->SetColor(id.color, spec.colour);
         m->SetColor(id.color2, spec.colour2);
@@ -731,7 +720,7 @@ void BuildPuppet(Role& role, engine::GameObject* puppetGo, RolePuppet& puppet, R
                                0.f});
         (side < 0 ? puppet.cheekL : puppet.cheekR) = cheek;
         auto* eye = pb.Part("Eye", head,
-                            {EyeShape,
+                            {Eye,
                              {static_cast<float>(side) * R * 0.37f, hc - R * 0.02f},
                              {R * 0.38f * eyeScale, R * 0.48f * eyeScale},
                              Hex(0xFFFFFF),
@@ -752,7 +741,7 @@ void BuildPuppet(Role& role, engine::GameObject* puppetGo, RolePuppet& puppet, R
                      0.03f});
     }
     puppet.mouth = pb.Part("Mouth", head,
-                           {MouthShape,
+                           {Mouth,
                             {0, hc - R * 0.45f},
                             {R * 0.56f, R * 0.42f},
                             Hex(0x7A2B34),
@@ -857,10 +846,10 @@ void BuildPuppet(Role& role, engine::GameObject* puppetGo, RolePuppet& puppet, R
     engine::GameObject* browR = pb.Group("BrowR", head, {R * 0.38f, browY});
     pb.Part(
         "Brow", browL,
-        {BrowShape, {0, 0}, {R * 0.4f, R * 0.16f}, Shade(k.hairColour, 0.7f), {}, {-0.5f, 0, 0, 0}, {}, 0.f});
+        {Brow, {0, 0}, {R * 0.4f, R * 0.16f}, Shade(k.hairColour, 0.7f), {}, {-0.5f, 0, 0, 0}, {}, 0.f});
     pb.Part(
         "Brow", browR,
-        {BrowShape, {0, 0}, {R * 0.4f, R * 0.16f}, Shade(k.hairColour, 0.7f), {}, {-0.5f, 0, 0, 0}, {}, 0.f});
+        {Brow, {0, 0}, {R * 0.4f, R * 0.16f}, Shade(k.hairColour, 0.7f), {}, {-0.5f, 0, 0, 0}, {}, 0.f});
     puppet.browL = browL->transform();
     puppet.browR = browR->transform();
     puppet.browRestY = browY;
@@ -1270,8 +1259,7 @@ void RolePuppet::Apply() {
 
 engine::MeshRenderer* RoleScene::UIPart(engine::GameObject* parent, const char* name, const PartLook& look,
                                         int order) {
-    static_assert(static_cast<int>(PartShape::Vee) == Vee && static_cast<int>(PartShape::Eye) == EyeShape);
-    const PartSpec spec{static_cast<Shape>(look.shape), look.centre, look.size, look.colour, look.colour2,
+    const PartSpec spec{look.shape, look.centre, look.size, look.colour, look.colour2,
                         look.params, look.params2, look.outline, look.rotation};
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     const glm::vec2 quad = spec.size + glm::vec2(2 * kPad);
