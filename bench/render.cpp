@@ -1,0 +1,184 @@
+// What a frame really costs when it is drawn: the whole game at 720x1280 offscreen through the real GL
+// backend (on these machines Mesa's llvmpipe, where every shaded pixel is CPU time). Three scenes: the
+// 15-bottle table with three pours always in flight under the in-level menu, the quiet home screen, and
+// the options pop-up opening and closing over a level. Prints frames per second of wall time and the
+// process's CPU milliseconds per frame, all threads (the rasterizer's included).
+//
+// Each frame ends with a one-pixel read-back, so the driver has finished the frame before the next
+// begins and the figures are not flattered by queued work.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "content/GameScene.h"
+#include "engine/FixedStep.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Store.h"
+#include "engine/Window.h"
+#include "engine/World.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "game/GameController.h"
+#include "puzzle/Bottle.h"
+#include "puzzle/BottleFactory.h"
+#include "puzzle/BottleState.h"
+#include "puzzle/PlayController.h"
+#include "puzzle/PlayerOperatorController.h"
+#include "puzzle/PuzzleData.h"
+#include "ui/GameMenu.h"
+#include "ui/MainMenu.h"
+#include "ui/UIInfo.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);  // every thread of the process, the driver's included
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+struct Figures {
+    double fps = 0, cpuMsPerFrame = 0, wallMsPerFrame = 0;
+    double poursInFlight = 0;  // bottles pouring out, mean over the frames
+};
+
+int PouringBottles() {
+    const PlayController* play = PlayController::RecordedInstance();
+    int n = 0;
+    if (play)
+        for (const Bottle* b : play->Bottles) n += b->State == BottleState::TransferWaterFrom;
+    return n;
+}
+
+Figures Measure(int frames, const std::function<void(int)>& before = {}) {
+    const engine::FixedStep step;
+    engine::Texture2D pixel(1, 1);
+    const double cpu0 = CpuSeconds();
+    long long pouring = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        if (before) before(i);
+        engine::World::Get().Frame(step.Step());
+        engine::Renderer::ReadPixels(nullptr, {0, 0, 1, 1}, pixel);
+        pouring += PouringBottles();
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double cpu = CpuSeconds() - cpu0;
+    Figures f;
+    f.fps = frames / wall;
+    f.wallMsPerFrame = 1000.0 * wall / frames;
+    f.cpuMsPerFrame = 1000.0 * cpu / frames;
+    f.poursInFlight = static_cast<double>(pouring) / frames;
+    return f;
+}
+
+void Print(const char* what, const Figures& f) {
+    std::printf("%-52s %6.1f fps  %7.2f ms wall a frame  %7.2f ms CPU a frame (all threads)", what, f.fps,
+                f.wallMsPerFrame, f.cpuMsPerFrame);
+    if (f.poursInFlight > 0) std::printf("  %.1f pours in flight on average", f.poursInFlight);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// Six half bottles pouring into full ones, and three more pairs: enough that three pours are always
+// under way when the taps below are spread out.
+PuzzleData FifteenBottles() {
+    PuzzleData d;
+    d.Puzzle = {101, 202, 303, 404, 505, 606, 101, 202, 303, 404, 505, 606, 707, 707, 0};
+    d.ColorCount = 7;
+    d.AdditionalBottle = 1;
+    return d;
+}
+
+// Keeps three pours in flight: every 27 frames a new pair is tapped; after the last pair the table is
+// set up again (pours take about a second, so three overlap).
+void KeepThreePours(int frame) {
+    static const int kPairs[][2] = {{0, 6}, {1, 7}, {2, 8}, {3, 9}, {4, 10}, {5, 11}, {12, 14}, {13, 14}};
+    PlayController* play = PlayController::RecordedInstance();
+    if (!play || frame % 27) return;
+    const int slot = frame / 27 % 10;  // eight pairs, then two slots for the last pours to land
+    if (slot == 0) {
+        BottleFactory::Instance()->ClearBottles();
+        PlayerOperatorController::Instance()->Init();
+        play->InitPuzzle(FifteenBottles());
+    }
+    if (slot >= 8) return;
+    for (int i : kPairs[slot])
+        engine::Input::QueueTap(GameScene::BottleScreenPoint(*play->Bottles[static_cast<std::size_t>(i)]));
+}
+
+void PokeOptions(int frame) {
+    UIManager* ui = UIManager::RecordedInstance();
+    if (!ui) return;
+    if (frame % 80 == 0) {
+        if (auto* menu = dynamic_cast<UI::GameMenu*>(UIInfo::GameMenu().ViewInstance.Get()))
+            menu->OnGameOptionButtonClick();
+    } else if (frame % 80 == 40 && UIInfo::GameOption().ViewInstance) {
+        ui->CloseUI(UIInfo::GameOption());
+    }
+}
+}  // namespace
+
+int main() {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    engine::Log::SetEnabled(false);
+    engine::Random::Seed(5);
+    engine::WindowOptions wo;
+    wo.headless = true;
+    std::unique_ptr<engine::Window> window = engine::Window::Open(wo);
+    if (!window) {
+        std::printf("no OpenGL ES 3.0 context could be made offscreen\n");
+        return 1;
+    }
+    engine::Renderer::Init(std::make_unique<engine::GlBackend>(*window));
+    engine::World::Get().SetRenderHook([] { engine::Renderer::RenderFrame(); });
+    engine::Store::SetInt("HasSelectGender", 1);
+    engine::Store::SetInt("IsFirstPlay", 0);
+    engine::Store::SetInt("RetractUnlock", 1);
+    engine::Store::SetInt("ShuffleUnlock", 1);
+    GameController* game = GameScene::BuildGame();
+    game->OnFakeLoadingFinish();
+    const engine::FixedStep step;
+    step.Frames(2);
+    if (!UIInfo::HomePanel().ViewInstance) {
+        std::printf("the home screen did not open\n");
+        return 1;
+    }
+    const glm::ivec2 size = engine::Renderer::ScreenSize();
+    std::printf("drawn frames at %dx%d offscreen, GL backend, after warm-up\n", size.x, size.y);
+
+    step.Frames(240);
+    Print("home screen, quiet:", Measure(240));
+
+    auto* main = dynamic_cast<UI::MainMenu*>(UIInfo::MainMenu().ViewInstance.Get());
+    if (!main) {
+        std::printf("the main page is not open\n");
+        return 1;
+    }
+    main->OnStartBtnClick();
+    step.Frames(240);
+    if (!UIInfo::GameMenu().ViewInstance) {
+        std::printf("the in-level menu did not open\n");
+        return 1;
+    }
+    Measure(200, KeepThreePours);  // warm-up: pools, shaders, the particle buffers
+    Print("15 bottles, three pours in flight, in-level menu:", Measure(400, KeepThreePours));
+    step.Frames(240);
+    Measure(80, PokeOptions);
+    Print("level, options pop-up opening and closing:", Measure(320, PokeOptions));
+
+    engine::World::Get().SetRenderHook(nullptr);
+    GameScene::TearDown();
+    engine::World::Get().Clear();
+    engine::Renderer::Shutdown();
+    return 0;
+}
