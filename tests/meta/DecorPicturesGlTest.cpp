@@ -276,3 +276,78 @@ TEST_F(DecorPicturesGlTest, DrawingAPictureKeepsTheBoundTargetAndViewport) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shop page made of the library's pictures, as the tiles will use them (each bottle at its native
+// size on its own pivot, over its card; the theme thumbnails below), drawn at phone and tablet size
+// to judge size and sharpness: /tmp/pictures/shop-row-phone.png and shop-row-tablet.png.
+void DrawShopPage(const std::string& path) {
+    using engine::RectTransform;
+    DataManager::ResetForTests();
+    engine::SpriteLibrary::Clear();
+    Content::RegisterAll();
+    engine::GameObject::Create("World")->AddComponent<engine::Camera>()->backgroundColor =
+        engine::Color::FromBytes(0xFF, 0xC2, 0x6E);  // the shop page's ramp, top
+    engine::GameObject* canvas = engine::GameObject::CreateWith<RectTransform>("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto place = [](engine::GameObject* parent, const std::string& spritePath, glm::vec2 anchor, glm::vec2 at) {
+        engine::GameObject* go = engine::GameObject::CreateWith<RectTransform>(spritePath, parent);
+        auto* rt = static_cast<RectTransform*>(go->transform());
+        auto* image = go->AddComponent<engine::Image>();
+        image->sprite = engine::SpriteLibrary::Load(spritePath);
+        rt->anchorMin = rt->anchorMax = anchor;
+        if (image->sprite) {
+            rt->sizeDelta = image->sprite->Size();
+            rt->pivot = image->sprite->pivot / image->sprite->Size();
+        }
+        rt->anchoredPosition = at;
+        return go;
+    };
+    const auto& skins = DataManager::BottleData().BottleItems;
+    for (std::size_t i = 0; i < skins.size(); ++i) {
+        const glm::vec2 centre(24 + 104 + 232 * static_cast<float>(i % 3), -160 - 290 * static_cast<float>(i / 3));
+        engine::GameObject* card = place(canvas, skins[i].BG, {0, 1}, centre);
+        place(card, skins[i].ShowSpr2, {0, 0}, {44, 40});
+        place(card, skins[i].ShowSpr2, {0, 0}, {164, 40});
+        place(card, skins[i].ShowSpr1, {0, 0}, {104, 34});
+    }
+    const auto& themes = DataManager::ThemeData().Themes;
+    for (std::size_t i = 0; i < 3 && i < themes.size(); ++i)
+        place(canvas, themes[i].Thumbnail, {0, 1}, {24 + 108 + 232 * static_cast<float>(i), -800});
+    engine::FixedStep step;
+    step.Frames(2);
+    engine::Renderer::RenderFrame();
+    EXPECT_TRUE(engine::Renderer::CapturePng(path));
+    engine::SpriteLibrary::Clear();
+}
+
+class ShopPagePhoneShot : public testsupport::GlTest<ShopPagePhoneShot> {
+public:
+    static constexpr float WindowScale = 1.f;  // 720 x 1280
+};
+
+TEST_F(ShopPagePhoneShot, TilesOfPictures) {
+    DrawShopPage("/tmp/pictures/shop-row-phone.png");
+}
+
+// A 3:4 tablet of 1536 x 2048 pixels: the canvas scales by width, about 2.1 pixels a unit.
+class ShopPageTabletShot : public testsupport::GlTest<ShopPageTabletShot> {
+public:
+    static constexpr float WindowScale = 2.f;
+    static void SetUpTestSuite() {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        engine::WindowOptions options;
+        options.headless = true;
+        options.referenceWidth = 768;
+        options.referenceHeight = 1024;
+        options.scale = WindowScale;
+        window = engine::Window::Open(options).release();
+    }
+};
+
+TEST_F(ShopPageTabletShot, TilesOfPictures) {
+    DrawShopPage("/tmp/pictures/shop-row-tablet.png");
+}
+
+}  // namespace
