@@ -2,6 +2,7 @@
 // real screens after the frame-only view templates, which they replace.
 #include "content/Content.h"
 
+#include "content/DecorPictures.h"
 #include "content/GameViews.h"
 #include "content/GenderView.h"
 #include "content/SettingViews.h"
@@ -19,6 +20,7 @@ void Content::RegisterAll() {
     RegisterBottles();
     RegisterEffects();
     ThemeScene::Register();
+    DecorPictures::Register();
     RoleScene::Register();
     UiEffects::Register();
     Views::Register();

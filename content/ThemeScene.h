@@ -4,6 +4,9 @@
 
 class ThemeConfig;
 class ThemeController;
+namespace engine {
+class Camera;
+}
 
 class ThemeScene {
 public:
@@ -21,6 +24,11 @@ public:
 
     // Registers the theme shaders and every template under "Theme/..." and "ThemeBG/...".
     static void Register();
+    // The two views a theme is seen through, set on a camera that is a child of the theme scene's
+    // root (looking straight down) or of the background's (facing the picture): place, projection and
+    // clear. Mask and depth are the caller's. The shop's pictures of a theme are taken through them.
+    static void AimThemeCamera(engine::Camera& camera, float orthoSize);
+    static void AimBackgroundCamera(engine::Camera& camera, float orthoSize);
     // Builds the controller, its three cameras and the character's spot in the current scene, with a
     // scene and a background for every theme of config (hidden until shown). Turns the table camera
     // into one that draws over the theme and hides the table's own plain top. Registers first.

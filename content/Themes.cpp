@@ -822,6 +822,25 @@ void ThemeScene::Register() {
     }
 }
 
+void ThemeScene::AimThemeCamera(engine::Camera& camera, float orthoSize) {
+    // Straight down at the horizontal plane: x to the right, z to the top of the screen.
+    camera.transform()->SetLocalPosition({0, 30, 0});
+    camera.transform()->SetLocalEulerAngles({90, 0, 0});
+    camera.orthographic = true;
+    camera.orthographicSize = orthoSize;
+    camera.nearClipPlane = 1;
+    camera.farClipPlane = 60;
+    camera.clearFlags = engine::CameraClearFlags::DepthOnly;
+}
+
+void ThemeScene::AimBackgroundCamera(engine::Camera& camera, float orthoSize) {
+    camera.transform()->SetLocalPosition({0, 0, -10});
+    camera.orthographic = true;
+    camera.orthographicSize = orthoSize;
+    camera.clearFlags = engine::CameraClearFlags::SolidColor;
+    camera.backgroundColor = engine::Color::FromBytes(38, 44, 58);
+}
+
 ThemeController* ThemeScene::Build() {
     return Build(DataManager::ThemeData());
 }
@@ -831,16 +850,9 @@ ThemeController* ThemeScene::Build(const ThemeConfig& config) {
     engine::GameObject* root = engine::GameObject::Create("ThemeController");
     auto* controller = root->AddComponent<ThemeController>();
 
-    // Straight down at the horizontal plane: x to the right, z to the top of the screen.
     engine::GameObject* camGo = engine::GameObject::Create("ThemeCam", root);
-    camGo->transform()->SetLocalPosition({0, 30, 0});
-    camGo->transform()->SetLocalEulerAngles({90, 0, 0});
     auto* cam = camGo->AddComponent<engine::Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = controller->DefaultCamOrthoSize;
-    cam->nearClipPlane = 1;
-    cam->farClipPlane = 60;
-    cam->clearFlags = engine::CameraClearFlags::DepthOnly;
+    AimThemeCamera(*cam, controller->DefaultCamOrthoSize);
     cam->cullingMask = 1u << ThemeLayer;
     cam->depth = ThemeCameraDepth;
     controller->ThemeCam = cam;
@@ -849,12 +861,8 @@ ThemeController* ThemeScene::Build(const ThemeConfig& config) {
     engine::GameObject* bgRoot = engine::GameObject::Create("ThemeBackgrounds", root);
     bgRoot->transform()->SetLocalPosition({0, -200, 0});
     engine::GameObject* uiCamGo = engine::GameObject::Create("ThemeUICam", bgRoot);
-    uiCamGo->transform()->SetLocalPosition({0, 0, -10});
     auto* uiCam = uiCamGo->AddComponent<engine::Camera>();
-    uiCam->orthographic = true;
-    uiCam->orthographicSize = controller->DefaultCamOrthoSize;
-    uiCam->clearFlags = engine::CameraClearFlags::SolidColor;
-    uiCam->backgroundColor = engine::Color::FromBytes(38, 44, 58);
+    AimBackgroundCamera(*uiCam, controller->DefaultCamOrthoSize);
     uiCam->cullingMask = 1u << ThemeBgLayer;
     uiCam->depth = ThemeBgCameraDepth;
     controller->ThemeUICam = uiCam;

@@ -171,6 +171,7 @@ void GlBackend::EndFrame() {
 }
 
 void GlBackend::SetTarget(RenderTexture* target, const glm::ivec4& viewport) {
+    NoteTarget(target, viewport);
     if (target) {
         glBindFramebuffer(GL_FRAMEBUFFER, UploadTexture(*target).fbo);
     } else {

@@ -28,7 +28,10 @@ public:
     void EndFrame() override;
     void SetTarget(RenderTexture* target, const glm::ivec4& viewport) override;
     void Clear(bool color, bool depth, const Color& c) override;
-    void SetCamera(const CameraState& state) override { camera_ = state; }
+    void SetCamera(const CameraState& state) override {
+        camera_ = state;
+        NoteCamera(state);
+    }
     void Draw(const DrawCall& call) override;
     void CopyPixels(RenderTexture* source, const glm::ivec4& sourceRect, RenderTexture* dest,
                     const glm::ivec4& destRect, CopyBuffers what) override;

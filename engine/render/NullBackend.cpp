@@ -26,7 +26,8 @@ void NullBackend::CopyPixels(RenderTexture* source, const glm::ivec4&, RenderTex
     ++copies_;
 }
 
-void NullBackend::SetTarget(RenderTexture* target, const glm::ivec4&) {
+void NullBackend::SetTarget(RenderTexture* target, const glm::ivec4& viewport) {
+    NoteTarget(target, viewport);
     target_ = target;
     if (target) Track(*target, liveTextures_, nullptr);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -73,11 +74,27 @@ public:
 
     std::uint32_t Generation() const { return generation_; }
 
+    // The target, viewport and camera that SetTarget and SetCamera set last, so that a draw made
+    // outside the frame's order can put them back (Renderer::KeepBinding). A target no shared pointer
+    // holds reads as expired.
+    struct Binding {
+        bool set = false;     // SetTarget was called at least once
+        bool screen = false;  // the target was the screen
+        std::weak_ptr<RenderTexture> target;
+        glm::ivec4 viewport{0};
+        CameraState camera;
+    };
+    const Binding& Bound() const { return bound_; }
+
 protected:
     RenderBackend();
+    // Each backend's SetTarget and SetCamera note what they bound.
+    void NoteTarget(RenderTexture* target, const glm::ivec4& viewport);
+    void NoteCamera(const CameraState& state) { bound_.camera = state; }
 
 private:
     std::uint32_t generation_;
+    Binding bound_;
 };
 
 }  // namespace engine

@@ -129,6 +129,24 @@ bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
 
 RenderBackend::RenderBackend() : generation_(NextGeneration()++) {}
 
+void RenderBackend::NoteTarget(RenderTexture* target, const glm::ivec4& viewport) {
+    bound_.set = true;
+    bound_.screen = target == nullptr;
+    bound_.target = target ? target->weak_from_this() : std::weak_ptr<RenderTexture>();
+    bound_.viewport = viewport;
+}
+
+Renderer::KeepBinding::KeepBinding() : saved_(Backend().Bound()), generation_(Backend().Generation()) {}
+
+Renderer::KeepBinding::~KeepBinding() {
+    RenderBackend& backend = Backend();
+    if (!saved_.set || backend.Generation() != generation_) return;
+    std::shared_ptr<RenderTexture> target = saved_.target.lock();
+    if (!saved_.screen && !target) return;
+    backend.SetTarget(target.get(), saved_.viewport);
+    backend.SetCamera(saved_.camera);
+}
+
 void GpuResource::ReleaseFromBackend(bool isMesh) {
     RenderBackend* backend = Current();
     if (!backend || slot_.index == 0 || slot_.generation != backend->Generation()) return;

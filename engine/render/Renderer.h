@@ -12,6 +12,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/RenderBackend.h"
+
 namespace engine {
 
 class Camera;
@@ -39,6 +41,22 @@ public:
     static void RenderFrame();
     // One camera now, outside the frame's order (a grab into a texture).
     static void RenderCamera(Camera& camera);
+
+    // While it lives, draws and reads outside the frame's order may bind what they need; when it goes
+    // it binds again the target, viewport and camera that were bound when it was made, so a picture
+    // rendered while a view is built leaves the frame being drawn as it was. Nothing is bound again
+    // when nothing was bound, when that target is gone or when the backend changed.
+    class KeepBinding {
+    public:
+        KeepBinding();
+        ~KeepBinding();
+        KeepBinding(const KeepBinding&) = delete;
+        KeepBinding& operator=(const KeepBinding&) = delete;
+
+    private:
+        RenderBackend::Binding saved_;
+        std::uint32_t generation_;
+    };
     static const RenderStats& Stats() { return stats_; }
     // Graphics::Blit counts itself here.
     static void CountBlit() { ++stats_.blits; }

@@ -17,12 +17,16 @@ struct Sprite {
     std::shared_ptr<Texture2D> texture;
     glm::vec4 rect{0.f};    // x, y, width, height in texture pixels, from the bottom left
     glm::vec4 border{0.f};  // left, bottom, right, top in texture pixels (nine-slice)
-    glm::vec2 pivot{0.f};   // in pixels from the sprite's bottom left (FromTexture: the centre)
+    glm::vec2 pivot{0.f};   // in the units of Size(), from the sprite's bottom left (FromTexture: the centre)
     std::string name;
+    // Texture pixels per unit of its native size: a picture drawn at 2 keeps its place in a layout but
+    // stays sharp on a screen twice the reference one.
+    float pixelsPerUnit = 1.f;
 
     // The rect as 0..1 texture coordinates: min x, min y, max x, max y.
     glm::vec4 UvRect() const;
-    glm::vec2 Size() const { return {rect.z, rect.w}; }
+    // Its native size: the rect's over pixelsPerUnit (a bad one counts as 1).
+    glm::vec2 Size() const { return glm::vec2(rect.z, rect.w) / (pixelsPerUnit > 0 ? pixelsPerUnit : 1.f); }
     // The whole texture as one sprite.
     static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture2D> texture, glm::vec4 border = {});
 };
