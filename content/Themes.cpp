@@ -26,6 +26,7 @@
 #include "meta/ThemeController.h"
 #include "meta/ThemeLight.h"
 #include "meta/ThemeUIBg.h"
+#include "render/CameraAdapt.h"
 
 namespace {
 
@@ -843,6 +844,7 @@ ThemeController* ThemeScene::Build(const ThemeConfig& config) {
     cam->clearFlags = engine::CameraClearFlags::DepthOnly;
     cam->cullingMask = 1u << ThemeLayer;
     cam->depth = ThemeCameraDepth;
+    camGo->AddComponent<CameraAdapt>();
     controller->ThemeCam = cam;
 
     // The backgrounds hang in a space of their own in front of their camera.
@@ -857,6 +859,8 @@ ThemeController* ThemeScene::Build(const ThemeConfig& config) {
     uiCam->backgroundColor = engine::Color::FromBytes(38, 44, 58);
     uiCam->cullingMask = 1u << ThemeBgLayer;
     uiCam->depth = ThemeBgCameraDepth;
+    // The backdrop alone fills the whole screen: beside a landscape screen's column it is all there is.
+    uiCamGo->AddComponent<CameraAdapt>()->FitColumn = false;
     controller->ThemeUICam = uiCam;
 
     engine::GameObject* grabGo = engine::GameObject::Create("GrabCam", root);
