@@ -19,7 +19,6 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
-#include "render/CameraAdapt.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -30,6 +29,7 @@
 #include "meta/ThinkBehavior.h"
 #include "progress/LevelController.h"
 #include "puzzle/PlayController.h"
+#include "render/CameraAdapt.h"
 
 namespace {
 
