@@ -100,10 +100,6 @@ glm::ivec2 Window::Size() const {
     return {w, h};
 }
 
-void Window::SetSize(glm::ivec2 size) {
-    SDL_SetWindowSize(window_, std::max(size.x, 1), std::max(size.y, 1));
-}
-
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
     ++presents_;

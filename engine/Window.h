@@ -40,8 +40,6 @@ public:
     // The window's size in the units SDL reports pointer positions in (smaller than the drawable on a
     // HiDPI display).
     glm::ivec2 Size() const;
-    // Resizes the window (as a player dragging its edge would); the drawable follows.
-    void SetSize(glm::ivec2 size);
     // Smallest size a player can drag a shown window to.
     static constexpr glm::ivec2 MinimumSize{180, 180};
     // Shows the frame drawn so far. The frame's one present: only the GL backend calls it, when a
