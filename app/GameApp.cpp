@@ -25,7 +25,10 @@
 #include "engine/World.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/render/GlBackend.h"
+#include "engine/render/NullBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "game/Autoplay.h"
 #include "game/Script.h"
 #include "platform/DesktopHost.h"
@@ -89,9 +92,9 @@ int PrintTable(std::ostream& out, std::ostream& err) {
 
 void RunFrame(engine::Window* window, float dt) {
     if (window) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window->Handle(), &w, &h);
-        window->SetEventCallback([w, h](const SDL_Event& e) { engine::FeedSdlEvent(e, {w, h}); });
+        // Pointer positions come in the window's units; read each time, since the window may have
+        // been resized (a resize in this very poll takes effect with the next event).
+        window->SetEventCallback([window](const SDL_Event& e) { engine::FeedSdlEvent(e, window->Size()); });
         window->PollEvents();
     }
     // The world's render hook draws and presents: a second swap here would show an undefined back
@@ -147,6 +150,12 @@ int RunScript(const std::vector<ScriptCommand>& commands, const std::string& nam
         const auto& bottles = PlayController::Instance()->Bottles;
         if (index < 0 || index >= static_cast<int>(bottles.size()) || !bottles[index]) return std::nullopt;
         return GameScene::BottleScreenPoint(*bottles[index]);
+    };
+    // A script is written on the reference screen: its taps land on the button that was there, or on
+    // the same spot of the table, wherever this screen's layout put them.
+    host.ScreenPoint = [](glm::vec2 reference) {
+        if (auto onInterface = engine::Canvas::ReferenceToScreenPoint(reference)) return *onInterface;
+        return engine::Screen::ReferenceToScreenPoint(reference);
     };
     host.Screenshot = [](const std::string& path) { return engine::Renderer::CapturePng(path); };
     host.OpenView = [](const std::string& name) {
@@ -280,9 +289,15 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
         status = PrintTable(out, err);
     } else {
         std::unique_ptr<engine::Window> window;
+        if (options.noRender && options.window) {
+            // Nothing is drawn, but everything is laid out for the screen asked for.
+            engine::Renderer::Init(
+                std::make_unique<engine::NullBackend>(glm::ivec2(options.window->width, options.window->height)));
+        }
         if (!options.noRender) {
             engine::WindowOptions wo;
             wo.headless = options.headless;
+            if (options.window) wo.size = {options.window->width, options.window->height};
             window = engine::Window::Open(wo);
             if (!window) {
                 err << "glassworks: no window could be opened; see the log above\n";

@@ -32,6 +32,7 @@
 #include "puzzle/PlayController.h"
 #include "puzzle/PlayerOperatorController.h"
 #include "puzzle/Table.h"
+#include "render/CameraAdapt.h"
 #include "render/CameraController.h"
 #include "render/PostGrey.h"
 #include "ui/UIFXManager.h"
@@ -98,6 +99,8 @@ engine::Camera* BuildCamera() {
     camGo->transform()->SetEulerAngles({TuningValues::TableCameraPitch, 0, 0});
     const glm::vec3 lookAt{0, TuningValues::BottleHeight / 2, 0};
     camGo->transform()->SetPosition(lookAt - camGo->transform()->Forward() * 30.f);
+    // The layout is made for the reference view: a narrower phone sees its width, a tablet its height.
+    camGo->AddComponent<CameraAdapt>();
     // The tutorial's darkening mask, off until a lesson highlights something.
     PostEffectShaders::Register();
     auto* mask = camGo->AddComponent<PostGrey>();

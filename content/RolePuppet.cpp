@@ -29,6 +29,7 @@
 #include "meta/ThinkBehavior.h"
 #include "progress/LevelController.h"
 #include "puzzle/PlayController.h"
+#include "render/CameraAdapt.h"
 
 namespace {
 
@@ -1337,12 +1338,21 @@ engine::Transform* RoleScene::TableSpot(engine::Camera* camera) {
     const glm::vec3 behind{0, 0, 9};
     const glm::vec3 camPos = camera->transform()->Position();
     const float depth = glm::dot(behind - camPos, camera->transform()->Forward());
-    const glm::vec3 feet = camera->ScreenToWorldPoint(
-        {engine::kReferenceScreenWidth * 0.5f, engine::kReferenceScreenHeight * 0.728f, depth});
+    constexpr float feetUp = 0.728f;  // of the reference screen's height
+    glm::vec3 feet = camera->ScreenToWorldPoint(
+        {engine::kReferenceScreenWidth * 0.5f, engine::kReferenceScreenHeight * feetUp, depth});
+    // Both are measured on the reference view, not on this screen's: a taller or wider screen sees more
+    // around the table, and the character keeps its place and size behind the back row.
+    float referenceSize = camera->orthographicSize;
+    if (auto* adapt = camera->gameObject()->GetComponent<CameraAdapt>(); adapt && adapt->originSizeH > 0)
+        referenceSize = adapt->originSizeH;
+    if (camera->orthographic)
+        feet = camPos + camera->transform()->Forward() * depth +
+               camera->transform()->Up() * ((feetUp * 2.f - 1.f) * referenceSize);
     go->transform()->SetPosition(feet);
     go->transform()->SetRotation(camera->transform()->Rotation());
     // World units per puppet unit: the eldest stage stands about a quarter of the screen tall.
-    const float unitsPerScreen = camera->orthographic ? camera->orthographicSize * 2.f : 17.f;
+    const float unitsPerScreen = camera->orthographic ? referenceSize * 2.f : 17.f;
     go->transform()->SetLocalScale(glm::vec3(unitsPerScreen * 0.078f));
     return go->transform();
 }

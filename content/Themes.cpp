@@ -26,6 +26,7 @@
 #include "meta/ThemeController.h"
 #include "meta/ThemeLight.h"
 #include "meta/ThemeUIBg.h"
+#include "render/CameraAdapt.h"
 
 namespace {
 
@@ -855,6 +856,7 @@ ThemeController* ThemeScene::Build(const ThemeConfig& config) {
     AimThemeCamera(*cam, controller->DefaultCamOrthoSize);
     cam->cullingMask = 1u << ThemeLayer;
     cam->depth = ThemeCameraDepth;
+    camGo->AddComponent<CameraAdapt>();
     controller->ThemeCam = cam;
 
     // The backgrounds hang in a space of their own in front of their camera.
@@ -865,6 +867,8 @@ ThemeController* ThemeScene::Build(const ThemeConfig& config) {
     AimBackgroundCamera(*uiCam, controller->DefaultCamOrthoSize);
     uiCam->cullingMask = 1u << ThemeBgLayer;
     uiCam->depth = ThemeBgCameraDepth;
+    // The backdrop alone fills the whole screen: beside a landscape screen's column it is all there is.
+    uiCamGo->AddComponent<CameraAdapt>()->FitColumn = false;
     controller->ThemeUICam = uiCam;
 
     engine::GameObject* grabGo = engine::GameObject::Create("GrabCam", root);

@@ -46,10 +46,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     }
     int w = std::max(1, static_cast<int>(std::lround(options.referenceWidth * scale)));
     int h = std::max(1, static_cast<int>(std::lround(options.referenceHeight * scale)));
+    if (options.size.x > 0 && options.size.y > 0) {
+        w = options.size.x;
+        h = options.size.y;
+    }
 
     std::unique_ptr<Window> win(new Window());
     win->headless_ = options.headless;
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE |
                    (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     win->window_ =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -58,6 +62,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // A player's drag stops short of a sliver; an offscreen window (a test's tiny one) is left as asked.
+    if (!options.headless) SDL_SetWindowMinimumSize(win->window_, MinimumSize.x, MinimumSize.y);
     win->context_ = SDL_GL_CreateContext(win->window_);
     if (!win->context_) {
         Log::Error(std::string("window: no OpenGL ES 3.0 context: ") + SDL_GetError());
@@ -85,6 +91,12 @@ Window::~Window() {
 glm::ivec2 Window::DrawableSize() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 Window::Size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
     return {w, h};
 }
 

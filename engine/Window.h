@@ -1,6 +1,8 @@
 // The game's window: SDL2 with an OpenGL ES 3.0 context, portrait, the 720 x 1280 reference scaled to
-// fit the display. Headless, SDL's offscreen driver gives the same context through EGL without a
-// display. Polling hands the raw SDL events to whoever reads input; the window itself acts only on
+// fit the display unless a size is given; the player may resize it to any shape (the game lays itself
+// out again on the next frame). It draws at the real pixels of the drawable, which on a HiDPI display
+// are more than the window's size. Headless, SDL's offscreen driver gives the same context through
+// EGL without a display. Polling hands the raw SDL events to whoever reads input; the window itself acts only on
 // close (World::SendQuit) and focus (World::SendFocus).
 #pragma once
 
@@ -19,7 +21,8 @@ struct WindowOptions {
     std::string title = "Glassworks";
     int referenceWidth = 720;
     int referenceHeight = 1280;
-    float scale = 0;  // 0: fit the display (1 when headless)
+    float scale = 0;         // 0: fit the display (1 when headless); with no size only
+    glm::ivec2 size{0, 0};   // window size (headless: the offscreen size); 0: the reference by scale
     bool headless = false;
     bool vsync = true;
 };
@@ -34,6 +37,11 @@ public:
 
     // The real size in pixels of what GL draws into.
     glm::ivec2 DrawableSize() const;
+    // The window's size in the units SDL reports pointer positions in (smaller than the drawable on a
+    // HiDPI display).
+    glm::ivec2 Size() const;
+    // Smallest size a player can drag a shown window to.
+    static constexpr glm::ivec2 MinimumSize{180, 180};
     // Shows the frame drawn so far. The frame's one present: only the GL backend calls it, when a
     // frame ends.
     void SwapBuffers();

@@ -10,6 +10,18 @@ bool ParseU64(const std::string& text, std::uint64_t& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// "WxH" with both sides whole numbers in range; false for anything else.
+bool ParseWindowSize(const std::string& text, WindowSize& out) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    std::uint64_t w = 0, h = 0;
+    if (!ParseU64(text.substr(0, x), w) || !ParseU64(text.substr(x + 1), h)) return false;
+    const auto inRange = [](std::uint64_t v) { return v >= MinWindowSide && v <= MaxWindowSide; };
+    if (!inRange(w) || !inRange(h)) return false;
+    out = {static_cast<int>(w), static_cast<int>(h)};
+    return true;
+}
+
 bool IsControl(unsigned char c) {
     return c < 0x20 || c == 0x7f;
 }
@@ -44,6 +56,8 @@ const char* UsageText() {
            "  --data-dir DIR        where saves, analytics and screenshots go (default: XDG data folder)\n"
            "  --headless            no window (renders offscreen); fixed 60 frames per second of game time\n"
            "  --no-render           with --headless: draw nothing at all (the game's own work still runs)\n"
+           "  --window WxH          the window's size in pixels (with --headless the offscreen size;\n"
+           "                        default 720x1280 headless, else fitted to the display), any shape\n"
            "  --no-host             run without the desktop host: every host call takes its fallback\n"
            "  --script FILE         run the commands of FILE (tap, tap-bottle, key, wait, frames,\n"
            "                        screenshot, open-view, close-view, quit) and exit\n"
@@ -95,6 +109,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.autoplay = static_cast<int>(n);
+        } else if (a == "--window") {
+            if (!value(v)) return r;
+            WindowSize size;
+            if (!ParseWindowSize(v, size)) {
+                r.error = "--window takes WIDTHxHEIGHT in pixels, each from " + std::to_string(MinWindowSide) +
+                          " to " + std::to_string(MaxWindowSide) + ", got: " + PrintableText(v);
+                return r;
+            }
+            o.window = size;
         } else if (a == "--print-prefs") {
             o.printPrefs = true;
         } else if (a == "--help" || a == "-h") {

@@ -13,6 +13,15 @@
 // A run can autoplay at most every level of the game.
 inline constexpr int MaxAutoplayLevels = 300;
 
+// --window sides, pixels: no smaller than the window lets a player drag it, no larger than a drawable
+// every GL ES 3.0 driver here can hold.
+inline constexpr int MinWindowSide = 180;
+inline constexpr int MaxWindowSide = 8192;
+
+struct WindowSize {
+    int width = 0, height = 0;
+};
+
 struct LaunchOptions {
     std::optional<std::filesystem::path> dataDir;               // --data-dir
     bool headless = false;                                      // --headless
@@ -22,6 +31,7 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> script;                // --script
     std::optional<int> autoplay;                                // --autoplay N: levels to play, 1..300
     bool noRender = false;                                      // --no-render (with --headless)
+    std::optional<WindowSize> window;  // --window WxH: the window, offscreen or null screen size
     bool noHost = false;                                        // --no-host: no desktop host at all
     bool verbose = false;                                       // --verbose: every log line on the terminal
     bool help = false;                                          // --help

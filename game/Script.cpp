@@ -110,7 +110,7 @@ int Run(const std::vector<ScriptCommand>& commands, const ScriptHost& host, std:
         bool goOn = true;
         switch (c.kind) {
             case ScriptCommand::Kind::Tap:
-                engine::Input::QueueTap(c.point);
+                engine::Input::QueueTap(host.ScreenPoint ? host.ScreenPoint(c.point) : c.point);
                 goOn = frames(2);
                 break;
             case ScriptCommand::Kind::TapBottle: {

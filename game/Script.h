@@ -1,6 +1,7 @@
 // Scripted runs: a text of commands, one a line, driving the game through the same input path as a
 // player. Blank lines and lines starting with '#' are skipped.
-//   tap X Y          a tap at a point of the 720x1280 reference screen (then two frames: press, release)
+//   tap X Y          a tap at a point of the 720x1280 reference screen (then two frames: press, release);
+//                    on a screen of another shape, where that point's button (or table) is now
 //   tap-bottle I     a tap at bottle I's current position on screen (0-based)
 //   key NAME         a key press and release ("Escape", "U", ...; any case), then two frames
 //   wait SECONDS     run frames for that much game time at 60 per second
@@ -35,6 +36,8 @@ struct ScriptHost {
     // there, as at quit).
     std::function<bool(int frames)> RunFrames;
     std::function<std::optional<glm::vec2>(int bottle)> BottleScreenPosition;  // nothing: no such bottle
+    // Where a point of the reference screen is on the screen now; unset: the same point.
+    std::function<glm::vec2(glm::vec2 reference)> ScreenPoint;
     std::function<bool(const std::string& path)> Screenshot;
     std::function<bool(const std::string& name)> OpenView;
     std::function<bool(const std::string& name)> CloseView;  // false: no open view of that name

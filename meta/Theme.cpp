@@ -64,9 +64,17 @@ void Theme::InitBgInfo() {
     }
 }
 
+void Theme::LateUpdate() {
+    engine::Camera* cam = ThemeCam();
+    if (!hasInit || !cam || glm::vec2(cam->orthographicSize, cam->Aspect()) == placedFor_) return;
+    Stretch();
+    StretchBG();
+}
+
 void Theme::Stretch() {
     engine::Camera* cam = ThemeCam();
     if (!cam) return;
+    placedFor_ = {cam->orthographicSize, cam->Aspect()};
     const float halfH = cam->orthographicSize;
     UpdateAnchor(halfH * cam->Aspect(), halfH);
     for (const Item& item : items) item.Trans->SetPosition(AnchorWorld(*item.Anchor) + item.Offset);

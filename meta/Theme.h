@@ -1,5 +1,6 @@
 // The root of one theme's scene: places its decoration by the nearest screen corner and widens its
-// background on wide screens, once per run, the first time it is shown.
+// background on wide screens. The corners are found once, the first time it is shown; the placement
+// is made again whenever the theme camera's view changes shape (a window resized, the camera adapted).
 #pragma once
 
 #include <array>
@@ -63,4 +64,8 @@ public:
 
 protected:
     void Start() override { Init(); }
+    void LateUpdate() override;
+
+private:
+    glm::vec2 placedFor_{0.f};  // the theme camera's orthographic size and aspect at the last Stretch
 };

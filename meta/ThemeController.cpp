@@ -138,11 +138,15 @@ void ThemeController::GrabSceneBGTexture() {
     engine::Log::Debug("grab texture");
     // Every camera names its own target, so there is no active target to remember and restore: the
     // grab camera alone draws into the texture.
+    // Each fills the whole texture: a camera kept in a landscape screen's column would otherwise draw
+    // into that part of it only.
     GrabCam->CopyFrom(*ThemeUICam);
     GrabCam->targetTexture = GrabTexture;
+    GrabCam->rect = {0, 0, 1, 1};
     GrabCam->Render();
     GrabCam->CopyFrom(*ThemeCam);
     GrabCam->targetTexture = GrabTexture;
+    GrabCam->rect = {0, 0, 1, 1};
     GrabCam->Render();
     engine::Renderer::ReadPixels(GrabTexture.get(), {0, 0, grabWidth, grabHeight}, *GrabTex2D);
 }

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "render/PostGrey.h"
 
 namespace {
@@ -73,4 +74,13 @@ void CameraController::EnableGameCam() {
     for (auto& cam : disabledCams_)
         if (engine::Camera* c = cam.Get()) c->SetEnabled(true);
     disabledCams_.clear();
+}
+
+void CameraController::LateUpdate() {
+    // Checked every frame the home screen is up, so a window resized there fills its sides at once.
+    if (disabledCams_.empty()) return;
+    const bool sides = engine::Screen::ColumnRect() != glm::vec4(0, 0, 1, 1);
+    for (auto& cam : disabledCams_)
+        if (engine::Camera* c = cam.Get(); c && c->gameObject()->Name() == ThemeUICamName && c->Enabled() != sides)
+            c->SetEnabled(sides);
 }

@@ -27,12 +27,17 @@ public:
     void StopGuideMask();
 
     // Switches off the main camera and the theme's "ThemeCam" and "ThemeUICam": nothing of them shows
-    // through the home screen. EnableGameCam switches back on only those this switched off.
+    // through the home screen. EnableGameCam switches back on only those this switched off. While they
+    // are off, the backdrop camera still draws when the screen is wider than the game's column (a
+    // landscape window): beside the home screen it is all there is to see.
     void DisableGameCam();
     void EnableGameCam();
 
     static constexpr const char* ThemeCamName = "ThemeCam";
     static constexpr const char* ThemeUICamName = "ThemeUICam";
+
+protected:
+    void LateUpdate() override;
 
 private:
     engine::Ref<engine::Camera> mainCam_;

@@ -17,6 +17,7 @@
 #include "progress/GamePoint.h"
 #include "progress/LevelController.h"
 #include "render/CameraController.h"
+#include "render/RatioGroup.h"
 #include "ui/BannerBGAdapt.h"
 #include "ui/PanelMenuBase.h"
 #include "ui/ShopMenu.h"
@@ -251,16 +252,10 @@ void HomePanel::SetItemSize(glm::vec3 scale) {
     const float s = scale.x + scale.y + scale.z;
     if (!(s > 0)) return;
     const float a = scale.x / s, b = (scale.x + scale.y) / s;
-    const auto span = [](engine::RectTransform* cell, float from, float to) {
-        if (!cell) return;
-        cell->anchorMin = {from, 0};
-        cell->anchorMax = {to, 1};
-        cell->anchoredPosition = {0, 0};
-        cell->sizeDelta = {0, 0};
-    };
-    span(LeftItem, 0, a);
-    span(CenterItem, a, b);
-    span(RightItem, b, 1);
+    // The tab bar is a three-column ratio layout: anchored, so the cells follow any screen's width.
+    RatioGroup::AnchorByRatio(LeftItem, 0, a);
+    RatioGroup::AnchorByRatio(CenterItem, a, b);
+    RatioGroup::AnchorByRatio(RightItem, b, 1);
     currentScale = scale;
 }
 

@@ -27,6 +27,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderComponent.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -184,6 +185,12 @@ void Renderer::RenderFrame() {
     stats_ = {};
     RenderTexture::TrimTemporaries();
     backend.BeginFrame();
+    // Beside a landscape screen's column only the theme's backdrop draws, and before it exists (the
+    // loading bars) nothing would: the sides start black rather than with whatever was there.
+    if (const glm::ivec2 size = backend.ScreenSize(); Screen::ColumnRect(size) != glm::vec4(0, 0, 1, 1)) {
+        backend.SetTarget(nullptr, {0, 0, size.x, size.y});
+        backend.Clear(true, true, Color(0, 0, 0, 1));
+    }
     auto& order = CameraOrder();
     order.clear();
     const auto& cameras = Camera::All();

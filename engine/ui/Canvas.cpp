@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask.h"
@@ -184,9 +185,14 @@ void Canvas::SyncCamera() {
     const bool own = DrawsItself() && IsActiveAndEnabled();
     if (camera->Enabled() != own) camera->SetEnabled(own);
     camera->depth = kCanvasCameraDepth + static_cast<float>(sortingOrder);
-    // The renderer reads the projection before it asks for the mesh: set here, not while drawing.
+    // The renderer reads the projection before it asks for the mesh: set here, not while drawing. Read
+    // every frame, so a window resized takes its new shape on the next one.
+    camera->rect = Screen::ColumnRect();
     camera->orthographicSize = CanvasSize().y * 0.5f;
-    if (Camera* ui = UiCameraRef().Get(); ui && own && IsRootCanvas()) PlaceUiCamera(*ui, CanvasSize());
+    if (Camera* ui = UiCameraRef().Get(); ui && own && IsRootCanvas()) {
+        ui->rect = camera->rect;
+        PlaceUiCamera(*ui, CanvasSize());
+    }
 }
 
 Camera* Canvas::UiCamera() {
@@ -201,9 +207,12 @@ Camera* Canvas::UiCamera() {
     camera->nearClipPlane = 0.1f;
     camera->farClipPlane = 2.f * kPlaneDistance;
     camera->SetOwner(go->AddComponent<UiCameraPass>());
-    // The reference canvas (720 wide, matched by width) until a root canvas says otherwise.
-    const glm::vec2 screen = glm::max(glm::vec2(Renderer::ScreenSize()), glm::vec2(1.f));
-    PlaceUiCamera(*camera, screen * (kReferenceScreenWidth / screen.x));
+    // The reference canvas, expanded to the column, until a root canvas says otherwise.
+    camera->rect = Screen::ColumnRect();
+    const glm::vec2 column =
+        glm::max(glm::vec2(Renderer::ScreenSize()) * glm::vec2(camera->rect.z, camera->rect.w), glm::vec2(1.f));
+    const glm::vec2 ref(kReferenceScreenWidth, kReferenceScreenHeight);
+    PlaceUiCamera(*camera, column / std::min(column.x / ref.x, column.y / ref.y));
     UiCameraRef() = camera;
     return camera;
 }
@@ -225,27 +234,45 @@ bool Canvas::DrawsItself() const {
     return overrideSorting || IsRootCanvas();
 }
 
+namespace {
+// The real pixels of the screen's column.
+glm::vec2 ColumnPixels() {
+    const glm::vec4 column = Screen::ColumnRect();
+    return glm::vec2(Renderer::ScreenSize()) * glm::vec2(column.z, column.w);
+}
+}  // namespace
+
 float Canvas::ScaleFactor() const {
     const Canvas* root = const_cast<Canvas*>(this)->RootCanvas();
-    const glm::vec2 screen = glm::vec2(Renderer::ScreenSize());
     const glm::vec2 ref = glm::max(root->referenceResolution, glm::vec2(1.f));
+    // While a reference tap is resolved, the layout is the reference screen's own.
+    if (referenceLayout_) return 1.f;
+    const glm::vec2 screen = ColumnPixels();
     if (screen.x <= 0 || screen.y <= 0) return 1.f;
+    const float logW = std::log2(screen.x / ref.x), logH = std::log2(screen.y / ref.y);
+    if (root->scaleMode == ScaleMode::Expand) return std::exp2(std::min(logW, logH));
     // Blended in log space, so half way between a 2x and a 0.5x ratio is 1x.
     const float t = std::clamp(root->matchWidthOrHeight, 0.f, 1.f);
-    const float logW = std::log2(screen.x / ref.x), logH = std::log2(screen.y / ref.y);
     return std::exp2(logW + (logH - logW) * t);
 }
 
 glm::vec2 Canvas::CanvasSize() const {
-    return glm::vec2(Renderer::ScreenSize()) / ScaleFactor();
+    if (referenceLayout_) return glm::max(const_cast<Canvas*>(this)->RootCanvas()->referenceResolution, glm::vec2(1.f));
+    return ColumnPixels() / ScaleFactor();
 }
 
 glm::vec2 Canvas::ScreenToCanvasPoint(glm::vec2 screen) const {
-    return screen / glm::vec2(Input::ReferenceWidth, Input::ReferenceHeight) * CanvasSize();
+    if (referenceLayout_) return screen;
+    const glm::vec4 column = Screen::ColumnRect();
+    const glm::vec2 full = screen / glm::vec2(Input::ReferenceWidth, Input::ReferenceHeight);
+    return (full - glm::vec2(column.x, column.y)) / glm::vec2(column.z, column.w) * CanvasSize();
 }
 
 glm::vec2 Canvas::CanvasToScreenPoint(glm::vec2 canvasPoint) const {
-    return canvasPoint / CanvasSize() * glm::vec2(Input::ReferenceWidth, Input::ReferenceHeight);
+    if (referenceLayout_) return canvasPoint;
+    const glm::vec4 column = Screen::ColumnRect();
+    const glm::vec2 full = glm::vec2(column.x, column.y) + canvasPoint / CanvasSize() * glm::vec2(column.z, column.w);
+    return full * glm::vec2(Input::ReferenceWidth, Input::ReferenceHeight);
 }
 
 void Canvas::DriveRootRect() {
@@ -610,7 +637,7 @@ Graphic* Canvas::RaycastCanvasPoint(glm::vec2 canvasPoint) const {
     return HitIn(gameObject(), canvasPoint);
 }
 
-PointerEvents::Hit Canvas::Raycast(glm::vec2 screenPoint) {
+Graphic* Canvas::RaycastGraphic(glm::vec2 screenPoint) {
     Graphic* best = nullptr;
     int bestOrder = 0;
     unsigned bestSerial = 0;
@@ -629,9 +656,41 @@ PointerEvents::Hit Canvas::Raycast(glm::vec2 screenPoint) {
             bestSerial = c->serial_;
         }
     });
+    return best;
+}
+
+PointerEvents::Hit Canvas::Raycast(glm::vec2 screenPoint) {
     PointerEvents::Hit hit;
-    hit.object = best ? best->gameObject() : nullptr;
+    Graphic* g = RaycastGraphic(screenPoint);
+    hit.object = g ? g->gameObject() : nullptr;
     return hit;
+}
+
+std::optional<glm::vec2> Canvas::ReferenceToScreenPoint(glm::vec2 reference) {
+    // Layout is worked out on demand from the root's rect down, so a root rect of the reference size
+    // lays the whole interface out as on the reference screen, without touching a transform.
+    referenceLayout_ = true;
+    Graphic* g = RaycastGraphic(reference);
+    Canvas* canvas = nullptr;
+    glm::vec2 share{0.5f};  // where in the graphic's rect the reference point falls, 0..1
+    if (g) {
+        for (GameObject* go = g->gameObject(); go && !canvas; go = go->Parent())
+            if (auto* c = go->GetComponent<Canvas>(); c && c->Enabled() && c->DrawsItself()) canvas = c;
+        glm::vec2 local;
+        const UiRect rect = g->rectTransform()->Rect();
+        if (canvas && LocalPoint(*canvas, *g, canvas->ScreenToCanvasPoint(reference), local))
+            share = (local - rect.min) / glm::max(rect.size, glm::vec2(1e-6f));
+    }
+    referenceLayout_ = false;
+    // Every root canvas the raycast reached took the reference size: back to the screen's.
+    GameObject::ForEachObjectOfType<Canvas>([](Canvas* c) {
+        if (c->IsRootCanvas()) c->DriveRootRect();
+    });
+    if (!g || !canvas) return std::nullopt;
+    const UiRect rect = g->rectTransform()->Rect();
+    const glm::vec2 local = rect.min + share * rect.size;
+    const glm::vec4 p = canvas->CanvasMatrix(*g->transform()) * glm::vec4(local, 0, 1);
+    return canvas->CanvasToScreenPoint({p.x, p.y});
 }
 
 void GraphicRaycaster::OnEnable() {

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -46,7 +47,12 @@ public:
     // sortingOrder (from RenderComponent) orders canvases; it counts for a nested canvas only with this.
     bool overrideSorting = false;
     glm::vec2 referenceResolution{720.f, 1280.f};
-    float matchWidthOrHeight = 0.f;  // 0: scale by width, 1: by height, between: blended
+    // Expand: the whole reference resolution always fits, and the canvas grows beyond it along the
+    // screen's longer side (a taller phone gets more height, a tablet more width), so anchors spread
+    // the layout to the edges. MatchWidthOrHeight: scaled by matchWidthOrHeight alone.
+    enum class ScaleMode { Expand, MatchWidthOrHeight };
+    ScaleMode scaleMode = ScaleMode::Expand;
+    float matchWidthOrHeight = 0.f;  // MatchWidthOrHeight: 0 by width, 1 by height, between blended
 
     // No enabled canvas above it: it takes the whole screen.
     bool IsRootCanvas() const;
@@ -55,9 +61,11 @@ public:
     bool DrawsItself() const;
     // Screen pixels per canvas unit.
     float ScaleFactor() const;
-    // The root canvas's size in canvas units (the screen divided by the scale factor).
+    // The root canvas's size in canvas units: the screen's column (engine/render/Screen.h) divided by
+    // the scale factor. A root canvas covers the column, not the whole of a landscape screen.
     glm::vec2 CanvasSize() const;
-    // A reference screen point (720 x 1280, bottom-left origin) in canvas units, and back.
+    // A screen point (reference pixels over the whole screen, bottom-left origin) in canvas units, and
+    // back.
     glm::vec2 ScreenToCanvasPoint(glm::vec2 screen) const;
     glm::vec2 CanvasToScreenPoint(glm::vec2 canvasPoint) const;
     // Local space of t (under this canvas's root) to canvas space.
@@ -84,6 +92,14 @@ public:
 
     // The interface's camera, made on first use (again after the world was cleared); see the top.
     static Camera* UiCamera();
+
+    // Where a point of the interface as laid out on the 720 x 1280 reference screen is now: the
+    // graphic a tap there would hit on the reference screen (across every canvas with a raycaster,
+    // as Raycast orders them) is found, and the same point of that graphic, wherever the layout put
+    // it on this screen, is returned. Nothing when no graphic is there (the tap is for the world
+    // behind the interface). A script written on the reference screen presses the same buttons on
+    // any screen this way.
+    static std::optional<glm::vec2> ReferenceToScreenPoint(glm::vec2 reference);
 
 protected:
     void Awake() override;
@@ -133,6 +149,10 @@ private:
     };
     void DriveRootRect();
     void SyncCamera();
+    // The top graphic with a raycaster under a point of the screen, laid out as it is now, or as on
+    // the reference screen while ReferenceLayout is set.
+    static Graphic* RaycastGraphic(glm::vec2 screenPoint);
+    static inline bool referenceLayout_ = false;
     // Walks go and below: records the batch's entries (noting any change) and the world renderers.
     // matrix and rect: go's own, laid out in canvas space (rect null when go has no rectangle).
     void Collect(GameObject* go, const glm::mat4& matrix, const UiRect* rect);

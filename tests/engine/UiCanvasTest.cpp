@@ -117,6 +117,7 @@ TEST_F(UiCanvasTest, ScalesToTheScreenAndTextFollowsTheScale) {
 
     // A wider screen: matched by width the canvas grows taller; matched by height, wider.
     Renderer::Init(std::make_unique<NullBackend>(glm::ivec2{1440, 2000}));
+    c->scaleMode = Canvas::ScaleMode::MatchWidthOrHeight;
     EXPECT_FLOAT_EQ(c->ScaleFactor(), 2.f);
     EXPECT_NEAR(c->CanvasSize().y, 1000.f, 1e-3f);
     c->matchWidthOrHeight = 1;

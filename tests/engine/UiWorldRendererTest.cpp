@@ -169,6 +169,7 @@ TEST_F(UiWorldRendererTest, ParticlesBuiltInTheWorldLandInCanvasSpaceToo) {
 
 TEST_F(UiWorldRendererTest, TheInterfaceCameraSeesCanvasSpaceAndOnlyClears) {
     Canvas* c = MakeCanvas("canvas", 0);
+    c->scaleMode = Canvas::ScaleMode::MatchWidthOrHeight;  // by width: a wider screen makes it shorter
     RectTransform* button = Rect(c->gameObject(), "button", {600, 100});
     button->gameObject()->AddComponent<Image>();
     Puppet(c->gameObject(), "puppet", 0);

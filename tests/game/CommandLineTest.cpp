@@ -1,5 +1,6 @@
 // The command line: every option of this stage, and the bad lines that must be refused with a reason.
 #include <sstream>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,28 @@ TEST(CommandLineTest, AutoplayTakesALevelCountAndExcludesAScript) {
         EXPECT_FALSE(bad.ok()) << c.args.back();
         EXPECT_NE(bad.error.find(c.reason), std::string::npos) << bad.error;
     }
+}
+
+TEST(CommandLineTest, WindowTakesWidthByHeightInPixelsOfAnyShape) {
+    EXPECT_FALSE(ParseCommandLine({"--headless"}).options.window);
+    for (const auto& [text, w, h] : {std::tuple{"1080x2340", 1080, 2340}, std::tuple{"1920x1080", 1920, 1080},
+                                     std::tuple{"180x8192", 180, 8192}}) {
+        auto r = ParseCommandLine({"--headless", "--window", text});
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_TRUE(r.options.window);
+        EXPECT_EQ(r.options.window->width, w);
+        EXPECT_EQ(r.options.window->height, h);
+    }
+    for (const char* bad : {"1080", "1080x", "x1920", "1080X1920", "1080x1920x2", " 1080x1920", "1080x-1920",
+                            "0x0", "179x1280", "720x8193", "99999999999999999999x1280", "1e3x1280", "720\n1280"}) {
+        auto r = ParseCommandLine({"--headless", "--window", bad});
+        EXPECT_FALSE(r.ok()) << bad;
+        EXPECT_NE(r.error.find("--window takes WIDTHxHEIGHT in pixels, each from 180 to 8192, got: "),
+                  std::string::npos)
+            << r.error;
+    }
+    EXPECT_NE(ParseCommandLine({"--window"}).error.find("needs a value"), std::string::npos);
+    EXPECT_NE(std::string(UsageText()).find("--window WxH"), std::string::npos);
 }
 
 }  // namespace
