@@ -13,6 +13,9 @@
 // A run can autoplay at most every level of the game.
 inline constexpr int MaxAutoplayLevels = 300;
 
+// What a run shows: the game, or the liquid test scene (a developer's, with --scene liquid).
+enum class LaunchScene { Game, Liquid };
+
 struct LaunchOptions {
     std::optional<std::filesystem::path> dataDir;               // --data-dir
     bool headless = false;                                      // --headless
@@ -25,6 +28,7 @@ struct LaunchOptions {
     bool noHost = false;                                        // --no-host: no desktop host at all
     bool verbose = false;                                       // --verbose: every log line on the terminal
     bool help = false;                                          // --help
+    LaunchScene scene = LaunchScene::Game;                      // --scene NAME
 };
 
 struct CommandLineResult {
