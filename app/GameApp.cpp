@@ -12,7 +12,9 @@
 #include <memory>
 #include <sstream>
 
+#include "content/Content.h"
 #include "content/GameScene.h"
+#include "content/TuningValues.h"
 #include "engine/Application.h"
 #include "engine/DataFolder.h"
 #include "engine/FixedStep.h"
@@ -31,6 +33,8 @@
 #include "engine/ui/Canvas.h"
 #include "game/Autoplay.h"
 #include "game/Script.h"
+#include "game/debug/DevTools.h"
+#include "game/debug/LiquidScene.h"
 #include "platform/DesktopHost.h"
 #include "platform/Platform.h"
 #include "platform/QualityManager.h"
@@ -285,7 +289,7 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
 
     int status = 0;
     engine::Application::ResetQuit();
-    if (options.headless && !options.script && !options.autoplay) {
+    if (options.headless && !options.script && !options.autoplay && options.scene == LaunchScene::Game) {
         status = PrintTable(out, err);
     } else {
         std::unique_ptr<engine::Window> window;
@@ -321,12 +325,19 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
         Platform::InstallHost(std::move(desktop));
         Platform::Instance();
         QualityManager::CurrentQuality();  // detected once, at start-up, before anything reads it
-        // Developer keys (T runs the cut transition) only on request: every desktop player has a
+        // Developer keys (T runs the cut transition, F1 the test panel) and tools only on request: every desktop player has a
         // keyboard, and a stray key must not block the screen.
         const char* debugKeys = std::getenv("GLASSWORKS_DEBUG_KEYS");
         UIFXManager::DebugKeys = debugKeys && std::string_view(debugKeys) == "1";
-        // The loader bar runs over the start-up work, then the game scene takes over.
-        GameScene::BuildLoader();
+        if (options.scene == LaunchScene::Liquid) {
+            Content::RegisterAll();
+            TuningValues::Apply(*GlobalRef::Instance());
+            LiquidTestScene::Build();
+        } else {
+            // The loader bar runs over the start-up work, then the game scene takes over.
+            GameScene::BuildLoader();
+            if (UIFXManager::DebugKeys) DevTools::Install();
+        }
 
         if (script)
             status = RunScript(*script, options.script->string(), window.get(), err);

@@ -6,6 +6,7 @@
 #include "content/LoadingScreen.h"
 #include "content/PostEffectShaders.h"
 #include "content/RoleScene.h"
+#include "content/ShadowShaders.h"
 #include "content/ThemeScene.h"
 #include "content/TuningValues.h"
 #include "content/UiEffects.h"
@@ -34,6 +35,7 @@
 #include "puzzle/Table.h"
 #include "render/CameraAdapt.h"
 #include "render/CameraController.h"
+#include "render/FakeShadow.h"
 #include "render/PostGrey.h"
 #include "ui/UIFXManager.h"
 #include "ui/UIManager.h"
@@ -88,6 +90,37 @@ engine::GameObject* BuildTable() {
     return tableGo;
 }
 
+// The bottles' projected shadow: the light the themes share, a square over the whole layout (rows at
+// z = -5 and 5, up to 9 units across, lifted bottles a few units up), and an invisible catcher on the
+// table that the shadow falls on, over whatever the theme drew there.
+void BuildTableShadow() {
+    ShadowShaders::Register();
+    engine::GameObject* light = engine::GameObject::Create("Directional Light");
+    light->transform()->SetRotation(ThemeScene::LightRotation());
+
+    engine::GameObject* go = engine::GameObject::Create("TableShadow");
+    // Up the light from the table's middle: the far corners stay in front of the projector's near plane.
+    go->transform()->SetPosition(glm::vec3(0, TableY, 0) - ThemeScene::LightRotation() * glm::vec3(0, 0, 5));
+    auto* shadow = go->AddComponent<FakeShadow>();
+    shadow->MainLightTrans = light->transform();
+    shadow->viewSize = 7.5f;
+    shadow->shadowDistance = 12;
+    shadow->shadowCasterLayer = 1u << GameScene::ShadowCasterLayer;
+    shadow->shadowReceiverLayer = 1u << GameScene::ShadowReceiverLayer;
+
+    engine::GameObject* catcher = engine::GameObject::Create("ShadowCatcher");
+    catcher->SetLayer(GameScene::ShadowReceiverLayer);
+    catcher->transform()->SetPosition({0, TableY + 0.001f, 0});
+    auto* renderer = catcher->AddComponent<engine::MeshRenderer>();
+    engine::Mesh plane = engine::Mesh::Quad(40, 40);
+    renderer->mesh = std::make_shared<engine::Mesh>(std::move(plane));
+    catcher->transform()->SetEulerAngles({90, 0, 0});
+    auto material = std::make_shared<engine::Material>(engine::Shader::Find(ShadowShaders::CatcherName), "ShadowCatcher");
+    material->SetInt("_ColorMask", 0);
+    renderer->SetSharedMaterial(material);
+    renderer->castShadows = false;
+}
+
 engine::Camera* BuildCamera() {
     engine::GameObject* camGo = engine::GameObject::Create("Main Camera");
     auto* camera = camGo->AddComponent<engine::Camera>();
@@ -117,6 +150,7 @@ GameScene::Parts BuildTableScene() {
     GameScene::Parts parts;
     parts.camera = BuildCamera();
     parts.table = BuildTable();
+    BuildTableShadow();
     // The table camera's colliders under the pointer, nearest first; the interface's canvases, when
     // they come, are asked before it.
     engine::PointerEvents::AddRaycaster(GameScene::RaycasterName, 0, [](glm::vec2 screenPoint) {

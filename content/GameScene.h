@@ -53,4 +53,8 @@ public:
     static glm::vec2 BlankScreenPoint();
 
     static constexpr const char* RaycasterName = "TableCamera";
+    // The invisible surface under the bottles that catches their projected shadow, seen by the table
+    // camera only. The bottles, on the default layer, cast it.
+    static constexpr int ShadowReceiverLayer = 12;
+    static constexpr int ShadowCasterLayer = 0;
 };

@@ -2,6 +2,8 @@
 // background template for every theme, and the cameras and controller that show them.
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+
 class ThemeConfig;
 class ThemeController;
 namespace engine {
@@ -15,12 +17,21 @@ public:
     // Layers only the theme cameras see; the table camera is kept off them.
     static constexpr int ThemeLayer = 8;
     static constexpr int ThemeBgLayer = 9;
+    // The surfaces the props stand on: seen by the theme camera, shaded by the props' projected
+    // shadow but casting none themselves.
+    static constexpr int ThemeSurfaceLayer = 11;
     // Cameras draw in increasing depth: the interface background, the theme over it, then the table.
     static constexpr float ThemeBgCameraDepth = -20;
     static constexpr float ThemeCameraDepth = -10;
     // The far edge of every table-like surface, world units up the screen from the centre (about 77%
     // of the screen's height): above it the interface background shows, behind the back row's lips.
     static constexpr float SurfaceEdge = 3.8f;
+
+    // The main light of every scene, the themes' and the table's: from the upper left of the screen,
+    // mostly from above, as the props' shading has it. Its +z is the way the light travels.
+    static glm::quat LightRotation();
+    // Half the side of the square a theme's props cast their shadow in, and its middle.
+    static constexpr float ShadowViewSize = 5.5f;
 
     // Registers the theme shaders and every template under "Theme/..." and "ThemeBG/...".
     static void Register();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/GameScene.h"
+#include "content/ShadowShaders.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Templates.h"
@@ -27,6 +28,7 @@
 #include "meta/ThemeLight.h"
 #include "meta/ThemeUIBg.h"
 #include "render/CameraAdapt.h"
+#include "render/FakeShadow.h"
 
 namespace {
 
@@ -374,7 +376,7 @@ uniform float _Emission;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(v_Normal);
-    // Light from the upper left of the screen, mostly from above.
+    // Light from the upper left of the screen, mostly from above (ThemeScene::LightRotation).
     vec3 l = normalize(vec3(-0.45, 1.0, 0.35));
     float diffuse = max(dot(n, l), 0.0);
     vec3 h = normalize(l + vec3(0.0, 1.0, 0.0));
@@ -489,6 +491,7 @@ Color Rgb(int r, int g, int b) {
 // The pieces of one theme scene being built.
 struct SceneBuild {
     engine::GameObject* root = nullptr;
+    engine::GameObject* surface = nullptr;
     Theme* theme = nullptr;
     ThemeLight* light = nullptr;
 };
@@ -519,8 +522,9 @@ std::shared_ptr<engine::Material> BlobMaterial(const char* shader, const Color& 
 
 // A soft glow of light on the surface around a lamp or a candle (not a shadow: it stays on).
 void Glow(engine::GameObject* parent, float radius, const Color& c) {
-    Part(parent, "Glow", FlatXZ(-radius, -radius, radius, radius), BlobMaterial("Glassworks/Theme/Glow", c),
-         {0, 0.02f, 0});
+    engine::GameObject* glow = Part(parent, "Glow", FlatXZ(-radius, -radius, radius, radius),
+                                    BlobMaterial("Glassworks/Theme/Glow", c), {0, 0.02f, 0});
+    glow->GetComponent<engine::MeshRenderer>()->castShadows = false;
 }
 
 // A prop: an empty holder at pos that the theme keeps by its nearest corner, with a soft shadow of
@@ -532,6 +536,7 @@ engine::GameObject* Prop(SceneBuild& s, const char* name, vec3 pos, float shadow
     engine::GameObject* shadow = Part(
         go, "Shadow", FlatXZ(-shadowW, -shadowD, shadowW, shadowD),
         BlobMaterial("Glassworks/Theme/Blob", Color(0.08f, 0.05f, 0.03f, 0.42f)), {0.14f, 0.012f, -0.16f});
+    shadow->GetComponent<engine::MeshRenderer>()->castShadows = false;
     s.light->ShadowGos.push_back(shadow);
     return go;
 }
@@ -547,9 +552,26 @@ SceneBuild StartScene(engine::GameObject* parent, int id, const char* name, cons
     surface->SetFloat("_Edge", ThemeScene::SurfaceEdge);
     engine::GameObject* top =
         Part(s.root, "Surface", FlatXZ(-5.f, -14.f, 5.f, ThemeScene::SurfaceEdge), surface, {0, 0, 0});
+    top->GetComponent<engine::MeshRenderer>()->castShadows = false;
+    s.surface = top;
     s.theme->ScaleBgGos.push_back(top->transform());
     engine::GameObject* light = engine::GameObject::Create("Light", s.root);
+    light->transform()->SetLocalRotation(ThemeScene::LightRotation());
     s.light = light->AddComponent<ThemeLight>();
+
+    // The props' real shadow, where the device can afford it; the drawn shapes give way to it then.
+    engine::GameObject* shadowGo = engine::GameObject::Create("Shadow", s.root);
+    // Up the light from the middle of the props' spread, so that every corner's prop lies in front of
+    // the projector's near plane.
+    shadowGo->transform()->SetLocalPosition(glm::vec3(0, 0, -1) - ThemeScene::LightRotation() * glm::vec3(0, 0, 4));
+    auto* shadow = shadowGo->AddComponent<FakeShadow>();
+    shadow->MainLightTrans = light->transform();
+    shadow->viewSize = ThemeScene::ShadowViewSize;
+    shadow->shadowCasterLayer = 1u << ThemeScene::ThemeLayer;
+    shadow->shadowReceiverLayer = 1u << ThemeScene::ThemeSurfaceLayer;
+    shadow->OnShadowReady = [light = engine::Ref<ThemeLight>(s.light)] {
+        if (light) light->SetShadows(false);
+    };
     return s;
 }
 
@@ -806,13 +828,20 @@ engine::GameObject* BuildBackground(engine::GameObject* parent, const ThemeTempl
 
 // --- Registration and Build --------------------------------------------------------------------------
 
+glm::quat ThemeScene::LightRotation() {
+    // The props' shader lights from (-0.45, 1, 0.35); the light travels the other way.
+    return glm::quatLookAtLH(glm::normalize(glm::vec3(0.45f, -1.f, -0.35f)), glm::vec3(0, 1, 0));
+}
+
 void ThemeScene::Register() {
     RegisterShaders();
+    ShadowShaders::Register();
     for (const ThemeTemplate& t : kThemes) {
         engine::Templates::Register(std::string("Theme/") + t.name, [&t](engine::GameObject* parent) {
             SceneBuild s = StartScene(parent, t.id, t.name, t.surface);
             t.build(s);
             SetLayerDeep(s.root, ThemeLayer);
+            s.surface->SetLayer(ThemeSurfaceLayer);
             return s.root;
         });
         engine::Templates::Register(std::string("ThemeBG/") + t.name, [&t](engine::GameObject* parent) {
@@ -854,7 +883,7 @@ ThemeController* ThemeScene::Build(const ThemeConfig& config) {
     engine::GameObject* camGo = engine::GameObject::Create("ThemeCam", root);
     auto* cam = camGo->AddComponent<engine::Camera>();
     AimThemeCamera(*cam, controller->DefaultCamOrthoSize);
-    cam->cullingMask = 1u << ThemeLayer;
+    cam->cullingMask = (1u << ThemeLayer) | (1u << ThemeSurfaceLayer);
     cam->depth = ThemeCameraDepth;
     camGo->AddComponent<CameraAdapt>();
     controller->ThemeCam = cam;
@@ -910,7 +939,7 @@ ThemeController* ThemeScene::Build(const ThemeConfig& config) {
     // The table camera now draws over the theme: it keeps the theme's colours and leaves its layers be.
     if (engine::Camera* main = engine::Camera::Main()) {
         main->clearFlags = engine::CameraClearFlags::DepthOnly;
-        main->cullingMask &= ~((1u << ThemeLayer) | (1u << ThemeBgLayer));
+        main->cullingMask &= ~((1u << ThemeLayer) | (1u << ThemeBgLayer) | (1u << ThemeSurfaceLayer));
         const glm::vec3 spot = main->ScreenToWorldPoint(
             {engine::kReferenceScreenWidth * 0.5f, engine::kReferenceScreenHeight * 0.86f, 30});
         roleGo->transform()->SetPosition(spot);

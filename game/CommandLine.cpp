@@ -68,6 +68,8 @@ const char* UsageText() {
            "  --print-prefs         print every stored setting as key=value and exit (control\n"
            "                        characters and backslashes escaped, so one setting a line)\n"
            "  --seed N              seed the random generator\n"
+           "  --scene NAME          what to show: game (the default) or liquid (one bottle with sliders\n"
+           "                        for its layers, tilt and wave: a developer's test scene)\n"
            "  --verbose             show every log line on the terminal, not only warnings and errors\n"
            "  --help                this text\n";
 }
@@ -144,6 +146,16 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                     return r;
                 }
             o.setPrefs.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a == "--scene") {
+            if (!value(v)) return r;
+            if (v == "game") {
+                o.scene = LaunchScene::Game;
+            } else if (v == "liquid") {
+                o.scene = LaunchScene::Liquid;
+            } else {
+                r.error = "--scene takes game or liquid, got: " + PrintableText(v);
+                return r;
+            }
         } else if (a == "--seed") {
             if (!value(v)) return r;
             std::uint64_t seed = 0;
@@ -160,5 +172,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.noRender && !o.headless) r.error = "--no-render works only with --headless";
     // Both would drive the same taps; a run does one or the other.
     if (o.autoplay && o.script) r.error = "--autoplay and --script cannot be used together";
+    if (o.headless && !o.script && o.scene == LaunchScene::Liquid)
+        r.error = "--scene liquid with --headless needs a --script to end it";
+    if (o.autoplay && o.scene == LaunchScene::Liquid) r.error = "--autoplay plays the game, not --scene liquid";
     return r;
 }

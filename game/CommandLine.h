@@ -22,6 +22,9 @@ struct WindowSize {
     int width = 0, height = 0;
 };
 
+// What a run shows: the game, or the liquid test scene (a developer's, with --scene liquid).
+enum class LaunchScene { Game, Liquid };
+
 struct LaunchOptions {
     std::optional<std::filesystem::path> dataDir;               // --data-dir
     bool headless = false;                                      // --headless
@@ -35,6 +38,7 @@ struct LaunchOptions {
     bool noHost = false;                                        // --no-host: no desktop host at all
     bool verbose = false;                                       // --verbose: every log line on the terminal
     bool help = false;                                          // --help
+    LaunchScene scene = LaunchScene::Game;                      // --scene NAME
 };
 
 struct CommandLineResult {

@@ -43,7 +43,8 @@ public:
     std::shared_ptr<RenderTexture> targetTexture;  // null: the screen
     glm::vec4 rect{0, 0, 1, 1};                    // viewport x, y, width, height in 0..1
     bool isMain = false;                           // the main-camera tag
-    // When set, every object is drawn with this material in place of its own (shadow casters).
+    // When set, every object that casts shadows (RenderComponent::castShadows) is drawn with this
+    // material in place of its own, and the others not at all: a shadow map's caster pass.
     std::shared_ptr<Material> replacementMaterial;
 
     // Once given an owner, the camera draws only what the owner gathers

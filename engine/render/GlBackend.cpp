@@ -26,7 +26,8 @@ const char* kCommon =
     "uniform mat4 u_View;\n"
     "uniform mat4 u_Projection;\n"
     "uniform float u_Time;\n"
-    "uniform vec3 u_CameraPos;\n";
+    "uniform vec3 u_CameraPos;\n"
+    "uniform mat4 u_Projector;\n";
 const char* kVertexInputs =
     "layout(location = 0) in vec3 a_Position;\n"
     "layout(location = 1) in vec3 a_Normal;\n"
@@ -303,8 +304,12 @@ GlBackend::GlTexture& GlBackend::UploadTexture(const Texture& texture) {
     if (texture.IsRenderTexture()) {
         const auto& rt = static_cast<const RenderTexture&>(texture);
         if (resized) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt.Width(), rt.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         nullptr);
+            if (rt.Format() == RenderTextureFormat::ARGB1555)
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5_A1, rt.Width(), rt.Height(), 0, GL_RGBA,
+                             GL_UNSIGNED_SHORT_5_5_5_1, nullptr);
+            else
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt.Width(), rt.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             nullptr);
             if (!t.fbo) glGenFramebuffers(1, &t.fbo);
             glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
@@ -373,6 +378,7 @@ GlBackend::Program GlBackend::Build(const Shader& shader, std::uint32_t mask) {
     p.projection = glGetUniformLocation(p.id, "u_Projection");
     p.time = glGetUniformLocation(p.id, "u_Time");
     p.cameraPos = glGetUniformLocation(p.id, "u_CameraPos");
+    p.projector = glGetUniformLocation(p.id, "u_Projector");
     GLint count = 0;
     glGetProgramiv(p.id, GL_ACTIVE_UNIFORMS, &count);
     glUseProgram(p.id);
@@ -425,6 +431,28 @@ const GlBackend::Program* GlBackend::ProgramFor(const Shader* shader) {
 bool GlBackend::Prepare(Shader& shader) {
     if (!shader.IsSupported()) return false;
     return ProgramFor(&shader) != nullptr && shader.IsSupported();
+}
+
+bool GlBackend::SupportsRenderTextureFormat(RenderTextureFormat format) const {
+    if (format == RenderTextureFormat::ARGB32) return true;
+    if (supports1555_ < 0) {
+        // The format is colour-renderable in ES 3.0, but a driver may still refuse the framebuffer:
+        // ask once with a tiny one.
+        GLuint tex = 0, fbo = 0;
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5_A1, 4, 4, 0, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, nullptr);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+        supports1555_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE ? 1 : 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &tex);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+    return supports1555_ == 1;
 }
 
 void GlBackend::ApplyState(const RenderState& state, const StencilState& stencil) {
@@ -487,6 +515,7 @@ void GlBackend::Draw(const DrawCall& call) {
     glUniformMatrix4fv(p->projection, 1, GL_FALSE, glm::value_ptr(camera_.projection));
     glUniform1f(p->time, camera_.time);
     glUniform3fv(p->cameraPos, 1, glm::value_ptr(camera_.position));
+    if (p->projector >= 0) glUniformMatrix4fv(p->projector, 1, GL_FALSE, glm::value_ptr(call.projector));
     for (const Uniform& u : p->uniforms) {
         const ShaderValue* v = mat.Find(u.propertyId);
         if (!v) v = Shader::GlobalValue(u.propertyId);

@@ -40,6 +40,7 @@ public:
     void ReleaseTexture(const Texture& texture) override;
 
     bool Prepare(Shader& shader) override;
+    bool SupportsRenderTextureFormat(RenderTextureFormat format) const override;
 
 private:
     struct GlMesh {
@@ -63,7 +64,7 @@ private:
         std::uint32_t keywordMask = 0;
         std::uint32_t version = 0;
         bool ok = false;
-        GLint model = -1, view = -1, projection = -1, time = -1, cameraPos = -1;
+        GLint model = -1, view = -1, projection = -1, time = -1, cameraPos = -1, projector = -1;
         std::vector<Uniform> uniforms;
     };
     struct ShaderPrograms {
@@ -88,6 +89,7 @@ private:
     GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
     glm::ivec2 screenSize_{0, 0};
     GLuint currentProgram_ = 0;
+    mutable int supports1555_ = -1;  // -1 until first asked; then whether such a target completes
 };
 
 }  // namespace engine

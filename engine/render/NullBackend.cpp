@@ -62,7 +62,11 @@ void NullBackend::Draw(const DrawCall& call) {
     for (const auto& [id, value] : call.material->Values())
         if (value.texture) Track(*value.texture, liveTextures_, nullptr);
     draws_.push_back({camera_, call.renderer, call.material, call.mesh, call.subMesh, target_,
-                      call.material->Stencil(), call.material->ColorMask(), call.model});
+                      call.material->Stencil(), call.material->ColorMask(), call.model, call.projector});
+}
+
+bool NullBackend::SupportsRenderTextureFormat(RenderTextureFormat format) const {
+    return format == RenderTextureFormat::ARGB32 || supports16Bit_;
 }
 
 bool NullBackend::ReadPixels(RenderTexture*, const glm::ivec4&, std::vector<std::uint8_t>&) {

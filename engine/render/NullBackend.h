@@ -21,6 +21,7 @@ public:
         StencilState stencil;  // as the material asks for it
         int colorMask = 15;    // Material::ColorMask
         glm::mat4 model{1.f};
+        glm::mat4 projector{1.f};  // DrawCall::projector
     };
 
     // screen: the size it pretends the screen has, in pixels.
@@ -42,6 +43,9 @@ public:
     void CopyPixels(RenderTexture* source, const glm::ivec4& sourceRect, RenderTexture* dest,
                     const glm::ivec4& destRect, CopyBuffers what) override;
     bool ReadPixels(RenderTexture* target, const glm::ivec4& rect, std::vector<std::uint8_t>& out) override;
+    bool SupportsRenderTextureFormat(RenderTextureFormat format) const override;
+    // Pretends a device that cannot draw into 16-bit colour (tests of the fallback).
+    void SetSupports16BitTargets(bool on) { supports16Bit_ = on; }
     void ReleaseMesh(const Mesh& mesh) override;
     void ReleaseTexture(const Texture& texture) override;
 
@@ -66,6 +70,7 @@ private:
     int clears_ = 0;
     int copies_ = 0;
     int liveMeshes_ = 0, liveTextures_ = 0, meshUploads_ = 0;
+    bool supports16Bit_ = true;
     std::vector<std::uint32_t> versions_;  // by slot index: the version last "uploaded"
     std::vector<std::uint32_t> freeSlots_;
 };

@@ -19,6 +19,8 @@ ParticleRenderer::ParticleRenderer() {
     static const std::shared_ptr<Material> additive =
         std::make_shared<Material>(Shader::Find("Particles/Additive"), "Default-Particle");
     SetSharedMaterial(additive);
+    // A billboard's quad would throw a square shadow.
+    castShadows = false;
 }
 
 Bounds ParticleRenderer::WorldBounds() const {

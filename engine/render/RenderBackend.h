@@ -18,6 +18,7 @@ class Material;
 class Mesh;
 class RenderComponent;
 class RenderTexture;
+enum class RenderTextureFormat;
 
 enum class CopyBuffers { Color, ColorDepthStencil, DepthStencil };
 
@@ -36,6 +37,8 @@ struct DrawCall {
     int subMesh = 0;
     const Material* material = nullptr;
     glm::mat4 model{1.f};
+    // A projector's draw (Projector): world to its texture space, the shader's u_Projector.
+    glm::mat4 projector{1.f};
 };
 
 class RenderBackend {
@@ -62,6 +65,8 @@ public:
     // Builds shader's current variant now if the backend compiles shaders (draws do it on first use);
     // false when it does not build. True where nothing is compiled.
     virtual bool Prepare(Shader& shader) { return shader.IsSupported(); }
+    // Whether a render texture of the format can be drawn into (ARGB32 always can).
+    virtual bool SupportsRenderTextureFormat(RenderTextureFormat format) const = 0;
 
     // Pixels of rect of target (null: the last frame on screen), rows bottom first, RGBA. False (with
     // a log line) when it cannot read.

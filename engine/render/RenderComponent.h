@@ -46,6 +46,8 @@ public:
     void SetSortingLayerName(std::string_view name);
     int SortingLayerValue() const { return sortingLayerValue_; }
     int sortingOrder = 0;
+    // Drawn by a camera with a replacement material (a shadow map's caster pass). Particles do not.
+    bool castShadows = true;
 
     // In world space.
     virtual Bounds WorldBounds() const = 0;

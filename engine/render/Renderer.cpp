@@ -26,6 +26,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/NullBackend.h"
+#include "engine/render/Projector.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
@@ -55,6 +56,7 @@ struct DrawItem {
     int sortingOrder;
     float distance;  // along the camera's view
     std::uint32_t sequence;
+    int projector;  // index into ProjectorMatrices for a projector's draw, else -1
 };
 
 std::vector<DrawItem>& Items() {
@@ -73,6 +75,16 @@ std::vector<std::pair<float, std::uint32_t>>& CameraOrder() {
         return v;
     }();
     return order;
+}
+
+// The texture matrices of the projectors reaching the camera being drawn.
+std::vector<glm::mat4>& ProjectorMatrices() {
+    static std::vector<glm::mat4> matrices = [] {
+        std::vector<glm::mat4> v;
+        v.reserve(8);
+        return v;
+    }();
+    return matrices;
 }
 
 std::vector<OwnedDraw>& OwnedDraws() {
@@ -310,6 +322,33 @@ void Renderer::DrawCommandLists(Camera& camera, const CameraState& state, const 
     }
 }
 
+namespace {
+// Every opaque receiver a projector reaches is drawn again with its material. Transparent ones are
+// left alone: what they cover has had the projection already, and a second darkening would show.
+void AddProjectorDraws(std::vector<DrawItem>& items, std::uint32_t& sequence) {
+    auto& matrices = ProjectorMatrices();
+    matrices.clear();
+    const std::size_t receivers = items.size();
+    for (Projector* p : Projector::All()) {
+        if (!p->material || p->IsDestroyRequested() || !p->IsActiveAndEnabled()) continue;
+        const int index = static_cast<int>(matrices.size());
+        bool used = false;
+        for (std::size_t i = 0; i < receivers; ++i) {
+            DrawItem item = items[i];
+            if (item.queue >= RenderQueue::TransparentFrom || item.projector >= 0) continue;
+            if (!p->AffectsLayer(item.renderer->gameObject()->Layer())) continue;
+            if (!p->Touches(item.renderer->WorldBounds())) continue;
+            if (!used) matrices.push_back(p->TextureMatrix()), used = true;
+            item.material = p->material.get();
+            item.queue = p->material->RenderQueue();
+            item.sequence = sequence++;
+            item.projector = index;
+            items.push_back(item);
+        }
+    }
+}
+}  // namespace
+
 void Renderer::DrawScene(Camera& camera, const CameraState& state) {
     RenderBackend& backend = Backend();
     backend.SetCamera(state);
@@ -329,6 +368,7 @@ void Renderer::DrawScene(Camera& camera, const CameraState& state) {
             item.subMesh = s;
             item.queue = m->RenderQueue();
             item.sequence = sequence++;
+            item.projector = -1;
             items.push_back(item);
         }
     };
@@ -347,8 +387,10 @@ void Renderer::DrawScene(Camera& camera, const CameraState& state) {
             add(item);
         }
     } else {
+        const bool casterPass = camera.replacementMaterial != nullptr;
         for (RenderComponent* r : RenderComponent::All()) {
             if (r->IsDestroyRequested() || !r->IsActiveAndEnabled()) continue;
+            if (casterPass && !r->castShadows) continue;
             int layer = r->gameObject()->Layer();
             if (layer < 0 || layer > 31 || !(camera.cullingMask & (1u << layer))) continue;
             DrawItem item{};
@@ -361,11 +403,14 @@ void Renderer::DrawScene(Camera& camera, const CameraState& state) {
             item.distance = glm::dot(r->WorldBounds().center - state.position, forward);
             add(item);
         }
+        if (!casterPass) AddProjectorDraws(items, sequence);
         std::sort(items.begin(), items.end(), DrawsBefore);
     }
 
+    const auto& projectors = ProjectorMatrices();
     for (const DrawItem& item : items) {
         DrawCall call;
+        if (item.projector >= 0) call.projector = projectors[static_cast<std::size_t>(item.projector)];
         call.renderer = item.renderer;
         call.mesh = item.mesh;
         call.subMesh = item.subMesh;

@@ -4,7 +4,8 @@
 // A shader is GLSL ES 3.00 source without a #version line. The backend puts in front of both stages:
 //   #version 300 es, a #define for every enabled keyword the shader declares, precision highp float,
 //   uniform mat4 u_Model, u_View, u_Projection; uniform float u_Time (game seconds);
-//   uniform vec3 u_CameraPos (world space);
+//   uniform vec3 u_CameraPos (world space); uniform mat4 u_Projector (a projector's draw: world to the
+//   projector's texture space, engine/render/Projector.h);
 // and, in the vertex stage only, the inputs a_Position (vec3), a_Normal (vec3), a_UV (vec2) and
 // a_Color (vec4, white when the mesh has no colours). Any other uniform is a material property of
 // the same name ("_Color", "_MainTex"): float, vec2..vec4, int or sampler2D.

@@ -6,6 +6,8 @@
 
 #include "engine/Assert.h"
 #include "engine/Log.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -64,8 +66,17 @@ const std::shared_ptr<Texture2D>& Texture2D::White() {
     return white;
 }
 
-RenderTexture::RenderTexture(int width, int height, int depthBits)
-    : Texture(width, height), depthBits_(depthBits < 0 ? 0 : depthBits) {}
+RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTextureFormat format)
+    : Texture(width, height), depthBits_(depthBits < 0 ? 0 : depthBits), format_(format) {
+    if (!SupportsFormat(format_)) {
+        Log::Info("render texture: 16-bit colour cannot be drawn into here, using 32-bit");
+        format_ = RenderTextureFormat::ARGB32;
+    }
+}
+
+bool RenderTexture::SupportsFormat(RenderTextureFormat format) {
+    return format == RenderTextureFormat::ARGB32 || Renderer::Backend().SupportsRenderTextureFormat(format);
+}
 
 namespace {
 // A free temporary no one has taken for this many frames goes: long enough to survive a pop-up that

@@ -14,6 +14,9 @@
 namespace engine {
 
 enum class FilterMode { Point, Bilinear };
+// A render texture's colour storage. ARGB1555 halves the memory of a target that only needs a mask
+// (a shadow map); not every device can draw into it (RenderTexture::SupportsFormat).
+enum class RenderTextureFormat { ARGB32, ARGB1555 };
 enum class WrapMode { Clamp, Repeat };
 
 class Texture : public GpuResource {
@@ -63,9 +66,14 @@ private:
 // Shared from itself so that a material can hold the one it is handed by reference (Graphics::Blit).
 class RenderTexture final : public Texture, public std::enable_shared_from_this<RenderTexture> {
 public:
-    // depthBits 0: colour only; otherwise a depth buffer with 8 bits of stencil.
-    RenderTexture(int width, int height, int depthBits = 24);
+    // depthBits 0: colour only; otherwise a depth buffer with 8 bits of stencil. A format the backend
+    // cannot draw into is taken as ARGB32 with a log line.
+    RenderTexture(int width, int height, int depthBits = 24,
+                  RenderTextureFormat format = RenderTextureFormat::ARGB32);
     int DepthBits() const { return depthBits_; }
+    RenderTextureFormat Format() const { return format_; }
+    // Whether the current backend can draw into the format (ARGB32 always).
+    static bool SupportsFormat(RenderTextureFormat format);
     bool IsRenderTexture() const override { return true; }
 
     // A target for one frame's work (an image effect's steps), from a pool: a free one of that size and
@@ -82,6 +90,7 @@ public:
 
 private:
     int depthBits_;
+    RenderTextureFormat format_;
 };
 
 }  // namespace engine

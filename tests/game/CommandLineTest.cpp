@@ -167,4 +167,28 @@ TEST(CommandLineTest, WindowTakesWidthByHeightInPixelsOfAnyShape) {
     EXPECT_NE(std::string(UsageText()).find("--window WxH"), std::string::npos);
 }
 
+TEST(CommandLineTest, SceneChoosesTheGameOrTheLiquidTestScene) {
+    EXPECT_EQ(ParseCommandLine({}).options.scene, LaunchScene::Game);
+    auto r = ParseCommandLine({"--scene", "liquid"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.scene, LaunchScene::Liquid);
+    EXPECT_EQ(ParseCommandLine({"--scene", "game"}).options.scene, LaunchScene::Game);
+    EXPECT_TRUE(ParseCommandLine({"--headless", "--scene", "liquid", "--script", "s.txt"}).ok());
+    const struct {
+        std::vector<std::string> args;
+        const char* reason;
+    } cases[] = {
+        {{"--scene"}, "needs a value"},
+        {{"--scene", "Liquid"}, "game or liquid, got: Liquid"},
+        {{"--scene", "bottle\n"}, "game or liquid"},
+        {{"--headless", "--scene", "liquid"}, "needs a --script"},
+        {{"--headless", "--scene", "liquid", "--autoplay", "2"}, "not --scene liquid"},
+    };
+    for (const auto& c : cases) {
+        auto bad = ParseCommandLine(c.args);
+        EXPECT_FALSE(bad.ok()) << c.args.back();
+        EXPECT_NE(bad.error.find(c.reason), std::string::npos) << bad.error;
+    }
+}
+
 }  // namespace

@@ -12,6 +12,8 @@
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Projector.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -25,6 +27,7 @@
 #include "meta/ThemeController.h"
 #include "meta/ThemeLight.h"
 #include "meta/ThemeUIBg.h"
+#include "render/FakeShadow.h"
 #include "tests/platform/PlatformFixture.h"
 
 namespace {
@@ -381,10 +384,50 @@ TEST_F(ShippedThemeTest, TheTableCameraDrawsOverTheThemeAndNotItsLayers) {
     EXPECT_EQ(main->clearFlags, engine::CameraClearFlags::DepthOnly);
     EXPECT_EQ(main->cullingMask & (1u << ThemeScene::ThemeLayer), 0u);
     EXPECT_EQ(main->cullingMask & (1u << ThemeScene::ThemeBgLayer), 0u);
-    EXPECT_EQ(ctl->ThemeCam->cullingMask, 1u << ThemeScene::ThemeLayer);
+    EXPECT_EQ(main->cullingMask & (1u << ThemeScene::ThemeSurfaceLayer), 0u);
+    EXPECT_EQ(ctl->ThemeCam->cullingMask, (1u << ThemeScene::ThemeLayer) | (1u << ThemeScene::ThemeSurfaceLayer));
     EXPECT_LT(ctl->ThemeUICam->depth, ctl->ThemeCam->depth);
     EXPECT_LT(ctl->ThemeCam->depth, main->depth);
     EXPECT_EQ(engine::GameObject::Find("TableTop"), nullptr);
+}
+
+TEST_F(ShippedThemeTest, WhereTheProjectedShadowRunsThePropsCastItOnTheSurfaceAndTheDrawnShapesGo) {
+    for (Quality q : {Quality::High, Quality::Worst}) {
+        SCOPED_TRACE(std::string(QualityName(q)));
+        engine::World::Get().Clear();
+        QualityManager::hasInit = true;
+        QualityManager::currentQuality = q;
+        ctl = ThemeScene::Build();
+        ctl->ShowTheme(0);
+        Frames(1);
+        Theme* t = ctl->CurrentTheme();
+        ASSERT_NE(t, nullptr);
+        auto* shadow = t->gameObject()->GetComponentInChildren<FakeShadow>(true);
+        ASSERT_NE(shadow, nullptr);
+        auto* light = t->gameObject()->GetComponentInChildren<ThemeLight>(true);
+        ASSERT_NE(light, nullptr);
+        ASSERT_FALSE(light->ShadowGos.empty());
+        for (auto& drawn : light->ShadowGos) EXPECT_FALSE(drawn->ActiveSelf());
+        if (q == Quality::Worst) {
+            EXPECT_EQ(shadow->ShadowCam(), nullptr);
+            continue;
+        }
+        ASSERT_NE(shadow->ShadowCam(), nullptr);
+        EXPECT_EQ(shadow->ShadowCam()->cullingMask, 1u << ThemeScene::ThemeLayer);
+        EXPECT_TRUE(shadow->ShadowProjector()->AffectsLayer(ThemeScene::ThemeSurfaceLayer));
+        EXPECT_FALSE(shadow->ShadowProjector()->AffectsLayer(ThemeScene::ThemeLayer));
+        // The surface only receives; every prop stands inside the shadow's projection.
+        engine::GameObject* surface = nullptr;
+        for (engine::Transform* c : t->transform()->Children())
+            if (c->gameObject()->Name() == "Surface") surface = c->gameObject();
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(surface->Layer(), ThemeScene::ThemeSurfaceLayer);
+        EXPECT_FALSE(surface->GetComponent<engine::MeshRenderer>()->castShadows);
+        for (engine::Transform* prop : t->LayoutGos) {
+            SCOPED_TRACE(prop->gameObject()->Name());
+            EXPECT_TRUE(shadow->ShadowProjector()->Touches({prop->Position(), glm::vec3(0.01f)}));
+        }
+    }
 }
 
 TEST_F(ShippedThemeTest, AConfigNamingNoTemplateSkipsThatThemeWithALogLine) {
