@@ -273,8 +273,10 @@ engine::GameObject* BuildBottle(engine::GameObject* parent, const Skin& s, const
     mps->shape.type = engine::ShapeType::Point;
     auto* markRender = marked->AddComponent<engine::ParticleRenderer>();
     // Each bottle's own, since each stream shows its own colour's mark.
-    markRender->SetSharedMaterial(
-        std::make_shared<engine::Material>(engine::Shader::Find("Glassworks/MarkDroplet"), "MarkDroplet"));
+    auto markMaterial =
+        std::make_shared<engine::Material>(engine::Shader::Find("Glassworks/MarkDroplet"), "MarkDroplet");
+    markMaterial->SetFloat("_Mark", 0.f);  // set now, so a pour only overwrites it
+    markRender->SetSharedMaterial(markMaterial);
     marked->SetActive(false);
 
     auto* hit = root->AddComponent<engine::BoxCollider>();

@@ -194,8 +194,9 @@ void GlassFill::PlayPourOutFX(const engine::Color& surfaceColor, float duration)
         // Off, the marked drops stay inactive: they draw nothing and take nothing from the random
         // numbers the rest of the game uses.
         PourOutMarkFX->gameObject()->SetActive(ColorMarks::Shown());
+        // The template gives each bottle's marked drops a material of their own: no copy to make here.
         if (auto* r = PourOutMarkFX->gameObject()->GetComponent<engine::ParticleRenderer>())
-            if (engine::Material* m = r->MaterialInstance(0))
+            if (engine::Material* m = r->SharedMaterial().get())
                 m->SetFloat(StreamMarkID(),
                             static_cast<float>(_waterColorType[static_cast<std::size_t>(std::clamp(WaterLayer, 1, 4))]));
     }

@@ -137,7 +137,7 @@ TEST_F(ColorMarksTest, TheStreamCarriesThePouredColoursMarkOnlyWhileMarksShow) {
         auto* r = drops->GetComponent<engine::ParticleRenderer>();
         ASSERT_NE(r, nullptr);
         if (on) {
-            EXPECT_EQ(r->material()->GetFloat(GlassFill::StreamMarkID()), 3.f);
+            EXPECT_EQ(r->SharedMaterial()->GetFloat(GlassFill::StreamMarkID()), 3.f);
             Seconds(0.3f);
             EXPECT_GT(fill->PourOutMarkFX->ParticleCount(), 0);
         }
