@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/Shader.h"
 #include "puzzle/Bottle.h"
 #include "puzzle/GlassFill.h"
@@ -255,6 +256,29 @@ engine::GameObject* BuildBottle(engine::GameObject* parent, const Skin& s, const
     ps->shape.radius = 0.03f;
     Content::AddParticleRenderer(ps);
 
+    // A few larger drops along the stream that carry the poured colour's mark. Constant values and a
+    // point source: they draw no random numbers, and they stay inactive unless marks are shown.
+    engine::GameObject* marked = Child("PourOutMarks", stream, glm::vec3(0.f));
+    auto* mps = marked->AddComponent<engine::ParticleSystem>();
+    mps->main.playOnAwake = false;
+    mps->main.looping = false;
+    mps->main.duration = 1;
+    mps->main.startLifetime = engine::MinMaxFloat::Constant(0.35f);
+    mps->main.startSpeed = engine::MinMaxFloat::Constant(2.75f);
+    mps->main.startSize = engine::MinMaxFloat::Constant(0.34f);
+    mps->main.gravityModifier = 0.6f;
+    mps->main.simulationSpace = engine::SimulationSpace::World;
+    mps->main.maxParticles = 12;
+    mps->emission.rateOverTime = 9;
+    mps->shape.type = engine::ShapeType::Point;
+    auto* markRender = marked->AddComponent<engine::ParticleRenderer>();
+    // Each bottle's own, since each stream shows its own colour's mark.
+    auto markMaterial =
+        std::make_shared<engine::Material>(engine::Shader::Find("Glassworks/MarkDroplet"), "MarkDroplet");
+    markMaterial->SetFloat("_Mark", 0.f);  // set now, so a pour only overwrites it
+    markRender->SetSharedMaterial(markMaterial);
+    marked->SetActive(false);
+
     auto* hit = root->AddComponent<engine::BoxCollider>();
     hit->center = glm::vec3(0, s.height * 0.5f, 0);
     hit->size = glm::vec3(s.width, s.height, s.width);
@@ -273,6 +297,7 @@ engine::GameObject* BuildBottle(engine::GameObject* parent, const Skin& s, const
     fill->PourOutFX = ps;
     fill->LeftFXPos = leftLip->transform();
     fill->RightFXPos = rightLip->transform();
+    fill->PourOutMarkFX = mps;
     fill->HostBottle = bottle;
 
     bottle->BottleShow = fill;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/DeadEndNoticeView.h"
 #include "content/Icons.h"
 #include "content/UiEffects.h"
 #include "content/UiStyle.h"
@@ -201,6 +202,7 @@ GameObject* GameViews::GameMenu(GameObject* parent) {
     }
     menu->RetractIconSprite = Icons::Shared("undo");
     menu->ShuffleIconSprite = Icons::Shared("shuffle");
+    DeadEndNoticeView::Build(r.rt);
     return r.rt->gameObject();
 }
 

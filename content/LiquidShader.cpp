@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/Shader.h"
+#include "puzzle/ColorMarks.h"
 
 namespace {
 
@@ -22,6 +23,73 @@ void main() {
     v_Normal = normalize(mat3(u_Model) * a_Normal);
     gl_Position = u_Projection * u_View * world;
 }
+)";
+
+// The twelve colour marks as signed distances (negative inside) in a frame where the mark's radius is
+// 1, y up: shapes that stay apart when small and do not turn into one another. Only in the marks
+// variant, so the plain variant compiles exactly as before.
+const char* kMarkShapes = R"(
+#ifdef GW_COLOR_MARKS
+float MarkBox(vec2 p, vec2 b) {
+    vec2 d = abs(p) - b;
+    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
+}
+float MarkTriangle(vec2 p, float r) {
+    const float k = 1.7320508;
+    p.x = abs(p.x) - r;
+    p.y = p.y + r / k;
+    if (p.x + k * p.y > 0.0) p = vec2(p.x - k * p.y, -k * p.x - p.y) / 2.0;
+    p.x -= clamp(p.x, -2.0 * r, 0.0);
+    return -length(p) * sign(p.y);
+}
+float MarkStar(vec2 p, float r, float inner) {
+    const vec2 k1 = vec2(0.809016994, -0.587785252);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = inner * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+float MarkHeart(vec2 p) {
+    p.x = abs(p.x);
+    if (p.y + p.x > 1.0) return length(p - vec2(0.25, 0.75)) - 0.35355339;
+    vec2 a = p - vec2(0.0, 1.0);
+    vec2 b = p - 0.5 * max(p.x + p.y, 0.0);
+    return sqrt(min(dot(a, a), dot(b, b))) * sign(p.x - p.y);
+}
+// Colour codes 1..12: circle, square, triangle, diamond, star, plus, cross, heart, ring, crescent,
+// two bars, bow tie. Any other code: nothing (a large distance).
+float MarkShape(int code, vec2 p) {
+    if (code == 1) return length(p) - 0.82;
+    if (code == 2) return MarkBox(p, vec2(0.68));
+    if (code == 3) return MarkTriangle(p + vec2(0.0, 0.24), 0.84);
+    if (code == 4) return (abs(p.x) + abs(p.y) - 0.95) * 0.7071068;
+    if (code == 5) return MarkStar(p, 0.98, 0.42);
+    if (code == 6) return min(MarkBox(p, vec2(0.85, 0.26)), MarkBox(p, vec2(0.26, 0.85)));
+    if (code == 7) {
+        vec2 q = vec2(p.x + p.y, p.x - p.y) * 0.7071068;
+        return min(MarkBox(q, vec2(0.95, 0.24)), MarkBox(q, vec2(0.24, 0.95)));
+    }
+    if (code == 8) return MarkHeart(p / 1.55 + vec2(0.0, 0.55)) * 1.55;
+    if (code == 9) return abs(length(p) - 0.66) - 0.2;
+    if (code == 10) return max(length(p) - 0.85, -(length(p - vec2(0.4, 0.22)) - 0.68));
+    if (code == 11) return min(MarkBox(p - vec2(0.0, 0.4), vec2(0.85, 0.2)), MarkBox(p + vec2(0.0, 0.4), vec2(0.85, 0.2)));
+    if (code == 12) return max((abs(p.y) - abs(p.x) * 0.95 - 0.06) * 0.7249, abs(p.x) - 0.88);
+    return 10.0;
+}
+// Draws the mark of code over colour: light ink on dark water, dark ink on light water. aa: a
+// pixel's width in the mark's frame, for a soft edge one pixel wide.
+vec3 DrawMark(vec3 colour, vec3 water, int code, vec2 p, float aa) {
+    float d = MarkShape(code, p);
+    bool dark = dot(water, vec3(0.299, 0.587, 0.114)) < 0.55;
+    vec3 ink = dark ? vec3(0.98, 0.98, 0.97) : vec3(0.10, 0.09, 0.14);
+    return mix(colour, ink, (1.0 - smoothstep(-aa, aa, d)) * 0.92);
+}
+#endif
 )";
 
 // Colour by the layer band the fragment's world height falls in; nothing above the surface. The
@@ -42,8 +110,18 @@ uniform vec4 _Color3;
 uniform vec4 _Color4;
 uniform vec4 _TopColor;
 uniform float _WaveFactor;
+#ifdef GW_COLOR_MARKS
+uniform vec4 _Mark1;
+uniform vec4 _Mark2;
+uniform vec4 _Mark3;
+uniform vec4 _Mark4;
+#endif
 out vec4 fragColor;
 void main() {
+#ifdef GW_COLOR_MARKS
+    // Taken before any branch: derivatives are only sound in uniform control flow.
+    vec2 pixel = fwidth(v_World.xy);
+#endif
     float wave = _WaveFactor * 0.06 * sin(v_World.x * 7.0 + u_Time * 9.0)
                + _WaveFactor * 0.03 * sin(v_World.z * 5.0 - u_Time * 6.0);
     float surface = _Height + wave;
@@ -52,11 +130,23 @@ void main() {
     if (v_World.y < _Height3) body = _Color3;
     if (v_World.y < _Height2) body = _Color2;
     if (v_World.y < _Height1) body = _Color1;
+#ifdef GW_COLOR_MARKS
+    vec4 mark = _Mark4;
+    if (v_World.y < _Height3) mark = _Mark3;
+    if (v_World.y < _Height2) mark = _Mark2;
+    if (v_World.y < _Height1) mark = _Mark1;
+#endif
     // A thin rim of surface colour just under the cut, and the back faces (seen through the cut
     // from above) fully in it: that is the top of the water.
     float rim = smoothstep(surface - 0.08, surface - 0.02, v_World.y);
     vec3 colour = mix(body.rgb, _TopColor.rgb, rim);
     if (!gl_FrontFacing) colour = _TopColor.rgb;
+#ifdef GW_COLOR_MARKS
+    // The mark floats level in its layer, seen on the near side of the water.
+    if (gl_FrontFacing && mark.z > 0.0)
+        colour = DrawMark(colour, body.rgb, int(mark.w + 0.5), (v_World.xy - mark.xy) / mark.z,
+                          max(pixel.x, pixel.y) / mark.z);
+#endif
     vec3 n = normalize(gl_FrontFacing ? v_Normal : -v_Normal);
     float light = 0.75 + 0.25 * max(dot(n, normalize(vec3(-0.4, 0.6, -0.7))), 0.0);
     fragColor = vec4(colour * light, 1.0);
@@ -114,6 +204,23 @@ void main() {
 }
 )";
 
+// A larger drop of the stream with the poured colour's mark on it: the droplet, and the mark of
+// "_Mark" (a colour code) over its middle.
+const char* kMarkDropletFragment = R"(
+in vec2 v_UV;
+in vec4 v_Color;
+uniform float _Mark;
+out vec4 fragColor;
+void main() {
+    vec2 q = (v_UV - vec2(0.5)) * 2.0;
+    float body = 1.0 - smoothstep(0.82, 1.0, length(q));
+    vec2 p = q / 0.6;
+    vec2 pixel = fwidth(p);
+    vec3 colour = DrawMark(v_Color.rgb, v_Color.rgb, int(_Mark + 0.5), p, max(pixel.x, pixel.y));
+    fragColor = vec4(colour, v_Color.a * body);
+}
+)";
+
 }  // namespace
 
 std::shared_ptr<engine::Material> Content::ParticleMaterial(bool additive) {
@@ -140,12 +247,18 @@ void Content::RegisterLiquidShaders() {
     engine::Shader::Register("Glassworks/Droplet", engine::Shader::PassThroughVertexSource(), kDropletFragment, drop);
     drop.state.blend = engine::BlendMode::Additive;
     engine::Shader::Register("Glassworks/DropletGlow", engine::Shader::PassThroughVertexSource(), kDropletFragment, drop);
+    // The marked drops exist only while marks are shown, so they always draw the marks.
+    drop.state.blend = engine::BlendMode::Alpha;
+    drop.keywords = {};
+    engine::Shader::Register("Glassworks/MarkDroplet", engine::Shader::PassThroughVertexSource(),
+                             std::string("#define GW_COLOR_MARKS\n") + kMarkShapes + kMarkDropletFragment, drop);
 
     engine::ShaderOptions liquid;
     liquid.renderQueue = engine::RenderQueue::Geometry;
     // Both faces: the inside of the far wall shows as the water's top through the cut.
     liquid.state.cull = engine::CullMode::Off;
-    engine::Shader::Register("Glassworks/Liquid", kLitVertex, kLiquidFragment, liquid);
+    liquid.keywords = {ColorMarks::ShaderKeyword};
+    engine::Shader::Register("Glassworks/Liquid", kLitVertex, std::string(kMarkShapes) + kLiquidFragment, liquid);
 
     engine::ShaderOptions glass;
     glass.renderQueue = engine::RenderQueue::Transparent;

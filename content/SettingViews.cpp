@@ -1,5 +1,5 @@
 // The settings, quit and rating pop-ups as an editor would author them: a card under a ribbon each;
-// the settings' three switch rows (a tap anywhere on a row flips it), the two buttons below them; the
+// the settings' four switch rows (a tap anywhere on a row flips it), the two buttons below them; the
 // quit card's two answers; the rating card's row of stars with an invisible slider over it.
 #include "content/SettingViews.h"
 
@@ -36,7 +36,7 @@ GameObject* SettingViews::Setting(GameObject* parent) {
     mask->rectTransform()->StretchOverParent();
     mask->raycastTarget = true;
     menu->MaskBg = mask;
-    RectTransform* card = Card(r.rt, {600, 820});
+    RectTransform* card = Card(r.rt, {600, 956});
     Ribbon(card, "Settings");
     Wire(UiStyle::CloseButton(card), menu, &UI::SettingMenu::Close);
 
@@ -48,14 +48,16 @@ GameObject* SettingViews::Setting(GameObject* parent) {
         Handler handler;
         engine::Ref<OrvaneKit::ToggleActive>* slot;
     };
-    float y = 240;
+    float y = 308;
     for (const Row& row : std::vector<Row>{
              {"VibrateToggle", "vibrate", "Vibration", &UI::SettingMenu::OnVibrateToggleClick,
               &menu->VibrateToggle},
              {"SoundToggle", "sound", "Sound", &UI::SettingMenu::OnSoundToggleClick, &menu->SoundToggle},
-             {"MusicToggle", "music", "Music", &UI::SettingMenu::OnMusicToggleClick, &menu->MusicToggle}}) {
+             {"MusicToggle", "music", "Music", &UI::SettingMenu::OnMusicToggleClick, &menu->MusicToggle},
+             {"ColorMarksToggle", "theme", "Colour marks", &UI::SettingMenu::OnColorMarksToggleClick,
+              &menu->ColorMarksToggle}}) {
         engine::Image* back =
-            ImageAt(card, row.name, "card", UiStyle::Sand, {500, 112}, {0.5f, 0.5f}, {0, y});
+            ImageAt(card, row.name, "card", UiStyle::Sand, {536, 112}, {0.5f, 0.5f}, {0, y});
         back->raycastTarget = true;
         engine::Image* disc =
             ImageAt(RT(back), "IconBack", "circle", UiStyle::Blue, {80, 80}, {0, 0.5f}, {58, 0});
@@ -77,10 +79,10 @@ GameObject* SettingViews::Setting(GameObject* parent) {
         y -= 136;
     }
     Wire(ButtonAt(card, "GenderBtn", "Boy or girl", "role", ButtonKind::Secondary, {420, 112}, {0.5f, 0.5f},
-                  {0, -180}),
+                  {0, -248}),
          menu, &UI::SettingMenu::OnGenderBtnClick);
     Wire(ButtonAt(card, "QuitGameBtn", "Quit game", "close", ButtonKind::Danger, {420, 112}, {0.5f, 0.5f},
-                  {0, -310}),
+                  {0, -378}),
          menu, &UI::SettingMenu::QuitGame);
     return r.rt->gameObject();
 }

@@ -11,10 +11,12 @@
 #include "engine/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/Shader.h"
 #include "kit/DataManager.h"
 #include "puzzle/Bottle.h"
 #include "puzzle/BottleWater.h"
+#include "puzzle/ColorMarks.h"
 #include "puzzle/GlobalRef.h"
 #include "puzzle/ScalableTween.h"
 
@@ -26,15 +28,19 @@ struct Ids {
     std::array<int, 5> colors{};
     int topColor = 0;
     int wave = 0;
+    std::array<int, 5> marks{};
+    int streamMark = 0;
     Ids() {
         for (int i = 1; i <= 4; ++i) {
             heights[static_cast<std::size_t>(i)] =
                 engine::Shader::PropertyToID("_Height" + std::to_string(i));
             colors[static_cast<std::size_t>(i)] = engine::Shader::PropertyToID("_Color" + std::to_string(i));
+            marks[static_cast<std::size_t>(i)] = engine::Shader::PropertyToID("_Mark" + std::to_string(i));
         }
         height = engine::Shader::PropertyToID("_Height");
         topColor = engine::Shader::PropertyToID("_TopColor");
         wave = engine::Shader::PropertyToID("_WaveFactor");
+        streamMark = engine::Shader::PropertyToID("_Mark");
     }
 };
 
@@ -60,6 +66,12 @@ int GlassFill::TopColorID() {
 int GlassFill::WaveFactorID() {
     return PropertyIds().wave;
 }
+const std::array<int, 5>& GlassFill::MarkIDs() {
+    return PropertyIds().marks;
+}
+int GlassFill::StreamMarkID() {
+    return PropertyIds().streamMark;
+}
 
 GlassFill::GlassFill()
     : waveTween(std::make_unique<ScalableTweenFloat>()),
@@ -82,6 +94,8 @@ GlassFill::~GlassFill() = default;
 void GlassFill::Awake() {
     render = FillRender;
     if (!HostBottle) HostBottle = GetComponent<Bottle>();
+    // Bottles are made as a level is first set up: the stored choice is shown from the start.
+    ColorMarks::Apply();
 }
 
 // The template sets the renderer after the component wakes, so the material is taken on first need.
@@ -176,6 +190,16 @@ void GlassFill::PlayPourOutFX(const engine::Color& surfaceColor, float duration)
         ps->main.looping = false;
         ps->main.startColor = engine::MinMaxColor::Constant(surfaceColor);
     }
+    if (PourOutMarkFX) {
+        // Off, the marked drops stay inactive: they draw nothing and take nothing from the random
+        // numbers the rest of the game uses.
+        PourOutMarkFX->gameObject()->SetActive(ColorMarks::Shown());
+        // The template gives each bottle's marked drops a material of their own: no copy to make here.
+        if (auto* r = PourOutMarkFX->gameObject()->GetComponent<engine::ParticleRenderer>())
+            if (engine::Material* m = r->SharedMaterial().get())
+                m->SetFloat(StreamMarkID(),
+                            static_cast<float>(_waterColorType[static_cast<std::size_t>(std::clamp(WaterLayer, 1, 4))]));
+    }
     PourOutFX->Play();
 }
 
@@ -225,9 +249,36 @@ void GlassFill::MaterialPass() {
     const float s = fakeHeightTween->IsRunning() ? fakeSurfaceHeight : h * static_cast<float>(WaterLayer);
     const engine::Transform* pivot = ActivePivot();
     const float lip = pivot ? pivot->Position().y : std::numeric_limits<float>::max();
-    mat->SetFloat(HeightID(), WaterLayer == 0 ? -10.f : std::min(y0 + s, lip));
+    const float surface = WaterLayer == 0 ? -10.f : std::min(y0 + s, lip);
+    mat->SetFloat(HeightID(), surface);
+    PlaceMarks(y0, h, surface, BottleWater::Capacity * CellHeight * scaleY);
+    const auto& markIds = MarkIDs();
+    for (int i = 1; i <= 4; ++i)
+        mat->SetVector(markIds[static_cast<std::size_t>(i)], marks_[static_cast<std::size_t>(i)]);
 
     const int top = std::clamp(WaterLayer, 1, 4);
     mat->SetColor(TopColorID(),
                   DataManager::WaterColor().GetSurfaceColor(_waterColorType[static_cast<std::size_t>(top)]));
+}
+
+void GlassFill::PlaceMarks(float y0, float h, float surface, float length) {
+    const engine::Transform* fill = FillRender ? FillRender->transform() : transform();
+    const glm::vec3 bottom = fill->Position();
+    const glm::vec3 up = fill->Rotation() * glm::vec3(0, 1, 0);
+    for (int i = 1; i <= 4; ++i) {
+        glm::vec4& mark = marks_[static_cast<std::size_t>(i)];
+        const int code = _waterColorType[static_cast<std::size_t>(i)];
+        const float lo = y0 + h * static_cast<float>(i - 1);
+        const float hi = std::min(y0 + h * static_cast<float>(i), surface);
+        if (code < 1 || hi - lo <= 0) {
+            mark = glm::vec4(0.f);
+            continue;
+        }
+        // The layers stay level however the glass leans, so the mark does too: it sits where the
+        // bottle's axis crosses the middle of the band, kept within the length of the water.
+        const float y = (lo + hi) * 0.5f;
+        float along = up.y > 0.05f ? (y - bottom.y) / up.y : length;
+        along = std::clamp(along, 0.f, length);
+        mark = glm::vec4(bottom.x + up.x * along, y, MarkRadiusShare * (hi - lo), static_cast<float>(code));
+    }
 }

@@ -35,6 +35,13 @@ public:
     static const std::array<int, 5>& ColorIDs();
     static int TopColorID();
     static int WaveFactorID();
+    // "_Mark1".."_Mark4": each layer's colour mark as (centre x, centre y in world units, radius in
+    // world units, colour code); a radius of 0 draws none.
+    static const std::array<int, 5>& MarkIDs();
+    // "_Mark" on the stream's marked drops: the colour code they show.
+    static int StreamMarkID();
+    // A mark's radius as a share of the height of its layer's visible band.
+    static constexpr float MarkRadiusShare = 0.38f;
 
     engine::MeshRenderer* FillRender = nullptr;    // draws the liquid; its material is this bottle's own
     glm::vec3 SpecialRotate{0.f, -90.f, 0.f};      // Euler degrees, for devices without clip support
@@ -61,6 +68,8 @@ public:
     std::vector<engine::ParticleSystem*> needChangeColorWaterFXs;  // found on first use
     engine::Transform* LeftFXPos = nullptr;                        // stream start when tilting left
     engine::Transform* RightFXPos = nullptr;                       // stream start when tilting right
+    // Larger drops in the stream that carry the poured colour's mark; only out while marks are shown.
+    engine::ParticleSystem* PourOutMarkFX = nullptr;
     std::unique_ptr<ScalableTweenFloat> waveTween, turnTween, fakeHeightTween;
     float fakeSurfaceHeight = 0;  // visible surface above the water bottom while fakeHeightTween runs
 
@@ -79,6 +88,8 @@ public:
     // Surface heights are world units above the water bottom.
     void FakeSurface(float from, float to, float duration, std::function<void()> complete);
     void FakeSurfaceFromCurrent(float to, float duration, std::function<void()> complete);
+    // The stream in the surface colour of the top layer; with marks shown its marked drops carry
+    // that layer's mark.
     void PlayPourOutFX(const engine::Color& surfaceColor, float duration);
     void StopPourOutFX();
 
@@ -86,9 +97,17 @@ public:
     engine::Transform* ActivePivot() const { return TurnRight ? RightRotateRoot : LeftRotateRoot; }
     // The material values, written once a frame after every update.
     void MaterialPass();
+    // Where the mark of layer (1..4) is drawn, as written to "_Mark<layer>" by the last material pass.
+    glm::vec4 LayerMark(int layer) const { return marks_[static_cast<std::size_t>(layer)]; }
 
 protected:
     void Awake() override;
     void Update() override;
     void LateUpdate() override;
+
+private:
+    // Centres each layer's mark in the visible part of its band, on the bottle's axis.
+    void PlaceMarks(float y0, float h, float surface, float length);
+
+    std::array<glm::vec4, 5> marks_{};  // indexes 1..4
 };

@@ -10,6 +10,7 @@
 #include "platform/AudioManager.h"
 #include "platform/VibrateController.h"
 #include "progress/Game.h"
+#include "puzzle/ColorMarks.h"
 #include "ui/HomePanel.h"
 #include "ui/UIInfo.h"
 #include "ui/UIManager.h"
@@ -57,6 +58,7 @@ void SettingMenu::ShowSwitches() {
     if (VibrateToggle) VibrateToggle->SetIsOn(UserLocalData::VibrateOn());
     if (SoundToggle) SoundToggle->SetIsOn(AudioManager::SoundOn());
     if (MusicToggle) MusicToggle->SetIsOn(AudioManager::MusicOn());
+    if (ColorMarksToggle) ColorMarksToggle->SetIsOn(ColorMarks::On());
 }
 
 // ---- the switches ----
@@ -94,6 +96,12 @@ void SettingMenu::OnMusicToggleClick() {
                 audio->PlayBGM_Menu(false, MusicStartTime);
         }
     }
+    ShowSwitches();
+}
+
+void SettingMenu::OnColorMarksToggleClick() {
+    if (!CanInteractive()) return;
+    ColorMarks::Set(!ColorMarks::On());
     ShowSwitches();
 }
 

@@ -1,4 +1,5 @@
-// The settings pop-up: the vibration, sound and music switches (each stored the moment it is tapped),
+// The settings pop-up: the vibration, sound, music and colour-marks switches (each stored the moment it
+// is tapped),
 // the boy-or-girl choice and quitting the game. Opened from the home screen's gear or from the level's
 // options pop-up, which it closes along with itself so the player lands straight back in the level.
 #pragma once
@@ -19,7 +20,7 @@ public:
     static constexpr float MusicStartTime = 0.5f;  // seconds, the duration a switched-on track starts with
 
     // Set on the template.
-    engine::Ref<OrvaneKit::ToggleActive> VibrateToggle, SoundToggle, MusicToggle;
+    engine::Ref<OrvaneKit::ToggleActive> VibrateToggle, SoundToggle, MusicToggle, ColorMarksToggle;
     engine::Ref<engine::Image> MaskBg;
 
     // parm: a boxed bool, true when opened from the level's options pop-up (which already darkens).
@@ -33,6 +34,9 @@ public:
     void OnVibrateToggleClick();
     void OnSoundToggleClick();
     void OnMusicToggleClick();
+    // A symbol on every colour of water, for players who tell colours apart poorly; the table on
+    // screen shows the change at once.
+    void OnColorMarksToggleClick();
     void OnGenderBtnClick();
     // Asks first: opens the quit pop-up.
     void QuitGame();

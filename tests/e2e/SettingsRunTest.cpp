@@ -25,20 +25,21 @@ protected:
 constexpr const char* ToSettings = "frames 200\ntap 628 1208\nframes 40\n";
 
 TEST_F(SettingsRunTest, SoundAndMusicSwitchedOffByTapsAreStored) {
-    // The sound row, then the music row; the pop-up closed by its cross.
-    auto r = e2e::RunGame(Args(std::string(ToSettings) + "tap 360 744\nframes 2\ntap 360 608\nframes 2\n"
-                                                         "tap 636 1026\nframes 40\n"));
+    // The sound row, the music row, the colour marks row; the pop-up closed by its cross.
+    auto r = e2e::RunGame(Args(std::string(ToSettings) + "tap 360 812\nframes 2\ntap 360 676\nframes 2\n"
+                                                         "tap 360 540\nframes 2\ntap 636 1094\nframes 40\n"));
     ASSERT_EQ(r.status, 0) << r.out;
     const auto prefs = e2e::StoredPrefs(dir.Path().string());
     EXPECT_EQ(e2e::StoredInt(prefs, "Sound", -1), 0);
     EXPECT_EQ(e2e::StoredInt(prefs, "Music", -1), 0);
+    EXPECT_EQ(e2e::StoredInt(prefs, "ColorMarks", -1), 1);
     EXPECT_EQ(prefs.count("Vibrate"), 0u) << "the untouched switch is not written";
 }
 
 TEST_F(SettingsRunTest, QuitFromTheSettingsEndsTheRunBeforeTheScriptDoes) {
     // "Quit game", then the quit pop-up's "Quit"; the frames after it would run to the screenshot.
     auto r = e2e::RunGame(Args(std::string(ToSettings) +
-                               "tap 360 330\nframes 40\ntap 490 510\nframes 40\n"
+                               "tap 360 262\nframes 40\ntap 490 510\nframes 40\n"
                                "screenshot '" +
                                (dir / "never.png").string() + "'\n"));
     EXPECT_EQ(r.status, 0) << r.out;

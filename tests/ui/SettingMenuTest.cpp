@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "kit/UserLocalData.h"
+#include "puzzle/ColorMarks.h"
 #include "platform/AudioManager.h"
 #include "platform/VibrateController.h"
 #include "progress/Game.h"
@@ -148,6 +149,27 @@ TEST_F(PopUpTest, EachSwitchIsStoredAtOnceAndShownFromStorageAtTheNextOpening) {
         EXPECT_EQ(engine::Store::GetInt(c.key, -1), 1) << "a second tap switches it back on";
         Press(UIInfo::Setting(), "CloseButton");
     }
+}
+
+// Off until the player asks; the marks appear on the table the moment the switch is tapped.
+TEST_F(PopUpTest, TheColourMarksSwitchStartsOffAndShowsTheMarksAtOnce) {
+    OpenHome();
+    Press(UIInfo::HomePanel(), "SettingBtn");
+    ASSERT_NE(Settings(), nullptr);
+    auto lit = [&] {
+        engine::Button* row = ButtonOf(UIInfo::Setting(), "ColorMarksToggle");
+        return row && row->transform()->Find("Switch/On")->gameObject()->ActiveSelf();
+    };
+    EXPECT_FALSE(lit());
+    EXPECT_FALSE(engine::Store::HasKey(ColorMarks::Key));
+    Press(UIInfo::Setting(), "ColorMarksToggle");
+    EXPECT_EQ(engine::Store::GetInt(ColorMarks::Key, -1), 1);
+    EXPECT_TRUE(ColorMarks::Shown());
+    EXPECT_TRUE(lit());
+    Press(UIInfo::Setting(), "ColorMarksToggle");
+    EXPECT_EQ(engine::Store::GetInt(ColorMarks::Key, -1), 0);
+    EXPECT_FALSE(ColorMarks::Shown());
+    EXPECT_FALSE(lit());
 }
 
 TEST_F(PopUpTest, SwitchingVibrationOnBuzzesOnceAndOffDoesNot) {
