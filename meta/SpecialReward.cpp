@@ -166,7 +166,7 @@ void SpecialReward::Update() {
 }
 
 void SpecialReward::ShowPoint() {
-    if (RewardPointText) RewardPointText->text = std::to_string(SpecialRewardPoint());
+    if (RewardPointText) RewardPointText->text = PointPrefix + std::to_string(SpecialRewardPoint());
 }
 
 void SpecialReward::ShowState() {

@@ -50,7 +50,8 @@ public:
 
     // Set on the template.
     engine::Ref<engine::Button> RewardBtn;           // wired to the shop's OnFreeGainPoint
-    engine::Ref<engine::Text> RewardPointText;       // the next gift's coins
+    engine::Ref<engine::Text> RewardPointText;       // the next gift's coins, after PointPrefix
+    std::string PointPrefix;
     engine::Ref<engine::Text> RewardWaitTimeText;    // "Free", or the time left
     engine::Ref<OrvaneKit::ToggleActive> CanFreeGain;  // ready look on, waiting look off
 

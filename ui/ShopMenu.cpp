@@ -51,29 +51,6 @@ engine::RectTransform* RectOf(engine::Component* c) {
     return c ? RectOf(c->gameObject()) : nullptr;
 }
 
-// Tile i of a grid, placed from the top of its list by its top edge (the list centres items so).
-void PlaceTile(engine::RectTransform* rt, int i, const TileGrid& grid) {
-    if (!rt) return;
-    const int cols = std::max(grid.columns, 1);
-    const int row = i / cols, col = i % cols;
-    rt->anchorMin = rt->anchorMax = {0.5f, 1};
-    rt->pivot = {0.5f, 1};
-    rt->sizeDelta = grid.cell;
-    const float x = (static_cast<float>(col) - static_cast<float>(cols - 1) / 2) * (grid.cell.x + grid.spacing.x);
-    rt->anchoredPosition = {x, -(grid.padTop + static_cast<float>(row) * (grid.cell.y + grid.spacing.y))};
-}
-
-// The list's content grows to hold count tiles.
-void FitContent(engine::GameObject* content, int count, const TileGrid& grid) {
-    engine::RectTransform* rt = RectOf(content);
-    if (!rt) return;
-    const int cols = std::max(grid.columns, 1);
-    const int rows = (count + cols - 1) / cols;
-    const float h = grid.padTop + grid.padBottom + static_cast<float>(rows) * grid.cell.y +
-                    static_cast<float>(std::max(rows - 1, 0)) * grid.spacing.y;
-    rt->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, h);
-}
-
 void PlayFromStart(engine::Animation* anim, const char* clip) {
     if (anim && anim->GetClip(clip)) OrvaneKit::AnimationExtension::Play(anim, clip, 0);
 }
@@ -111,37 +88,23 @@ void ShopMenu::InitPages() {
 }
 
 void ShopMenu::InitBottlePage() {
-    const auto& items = DataManager::BottleData().BottleItems;
     engine::Ref<ShopMenu> self(this);
-    int i = 0;
-    for (const BottleItem& item : items) {
-        auto* tile = OrvaneKit::TemplateUtil::LoadAndCreate<GameDecorBottleItem>(BottleItemTemplate,
-                                                                                BottlePageRoot.Get());
-        if (!tile) break;  // logged once by the template registry; no tile can be made
-        PlaceTile(tile->mRectTransform(), i++, BottleGrid);
-        tile->Setup(item, [self](GameDecorBottleItem* t) {
+    BuildDecorTiles<GameDecorBottleItem>(
+        DataManager::BottleData().BottleItems, BottleItemTemplate, BottlePageRoot.Get(), BottleGrid,
+        [self](GameDecorBottleItem* t) {
             if (ShopMenu* me = self.Get()) me->OnBottleItemClick(t);
-        });
-        bottleItems.emplace_back(tile);
-    }
-    FitContent(BottlePageRoot.Get(), i, BottleGrid);
+        },
+        bottleItems);
 }
 
 void ShopMenu::InitThemePage() {
-    const auto& items = DataManager::ThemeData().Themes;
     engine::Ref<ShopMenu> self(this);
-    int i = 0;
-    for (const ThemeItem& item : items) {
-        auto* tile =
-            OrvaneKit::TemplateUtil::LoadAndCreate<GameDecorThemeItem>(ThemeItemTemplate, ThemePageRoot.Get());
-        if (!tile) break;
-        PlaceTile(tile->mRectTransform(), i++, ThemeGrid);
-        tile->Setup(item, [self](GameDecorThemeItem* t) {
+    BuildDecorTiles<GameDecorThemeItem>(
+        DataManager::ThemeData().Themes, ThemeItemTemplate, ThemePageRoot.Get(), ThemeGrid,
+        [self](GameDecorThemeItem* t) {
             if (ShopMenu* me = self.Get()) me->OnThemeItemClick(t);
-        });
-        themeItems.emplace_back(tile);
-    }
-    FitContent(ThemePageRoot.Get(), i, ThemeGrid);
+        },
+        themeItems);
 }
 
 // ---- opening and tabs

@@ -25,20 +25,13 @@
 #include "meta/GameDecorBottleItem.h"
 #include "meta/GameDecorThemeItem.h"
 #include "platform/IVideoADCallBack.h"
+#include "ui/DecorTileList.h"
 #include "ui/PanelMenuBase.h"
 
 class ADSweepLight;
 class SpecialReward;
 
 namespace UI {
-
-// Where a page's tiles go: rows of columns cells from the top of the list's content, centred across.
-struct TileGrid {
-    int columns = 3;
-    glm::vec2 cell{200, 260};  // each tile's size
-    glm::vec2 spacing{16, 16};
-    float padTop = 16, padBottom = 24;
-};
 
 class ShopMenu : public PanelMenuBase, public IVideoADCallBack {
 public:
