@@ -343,14 +343,18 @@ void ShopMenu::RandomUnlock(int luckyIndex) {
 
     // Paid and owned in one change, before any animation: leaving the app mid-run keeps both, and a
     // payment that fails unlocks nothing.
+    if (!GamePoint::PointEnough(GlobalRef::RandomUnlockPrice)) {
+        engine::Log::Info("random unlock: coins short");
+        return;
+    }
     {
         engine::StoreTransaction change;
-        if (!GamePoint::Consume(GlobalRef::RandomUnlockPrice)) {
-            engine::Log::Info("random unlock: coins short");
+        if (!GamePoint::Consume(GlobalRef::RandomUnlockPrice)) return;
+        BottleFactory::Unlock(luckyId);
+        if (!change.Commit()) {
+            engine::Log::Warning("random unlock: purchase not stored");
             return;
         }
-        BottleFactory::Unlock(luckyId);
-        change.Commit();
     }
     FlurryManager::BottleUnlock();
     unlocking_ = true;
@@ -497,13 +501,14 @@ void ShopMenu::OnFreeGainPoint() {
         engine::Log::Info("shop: free gift not ready");
         return;
     }
-    const int point = SpecialReward::SpecialRewardPoint();
-    // The coins, the gift count and the new wait are one change: a crash cannot pay twice or lose one.
-    engine::StoreTransaction change;
-    if (!GainPointWithFlight(FreeGainPointRect, point)) {
+    if (!OpenHome()) {
         engine::Log::Warning("shop: free gift without the home screen, none given");
         return;
     }
+    const int point = SpecialReward::SpecialRewardPoint();
+    // The coins, the gift count and the new wait are one change: a crash cannot pay twice or lose one.
+    engine::StoreTransaction change;
+    if (!GainPointWithFlight(FreeGainPointRect, point)) return;
     Messenger::Broadcast(MsgType::GainSpecialReward);
     change.Commit();
     FlurryManager::FreeGainMoney();
