@@ -40,13 +40,14 @@ using namespace ViewKit;
 namespace {
 
 // Card tints while a skin's backdrop picture is missing: soft pastels, one per skin id.
-const std::vector<Color> SkinTints = {
-    Color::FromBytes(0xE4, 0xF3, 0xFF), Color::FromBytes(0xE6, 0xFB, 0xEA), Color::FromBytes(0xFF, 0xEE, 0xDD),
-    Color::FromBytes(0xF1, 0xE7, 0xFF), Color::FromBytes(0xFF, 0xF6, 0xD9), Color::FromBytes(0xFF, 0xE4, 0xEC)};
+const std::vector<Color> SkinTints = {Color::FromBytes(0xE4, 0xF3, 0xFF), Color::FromBytes(0xE6, 0xFB, 0xEA),
+                                      Color::FromBytes(0xFF, 0xEE, 0xDD), Color::FromBytes(0xF1, 0xE7, 0xFF),
+                                      Color::FromBytes(0xFF, 0xF6, 0xD9), Color::FromBytes(0xFF, 0xE4, 0xEC)};
 // And the ramps of the themes' stand-in scenes.
 const std::vector<Color> ThemeTints = {
-    Color::FromBytes(0xFF, 0xC9, 0x8A), Color::FromBytes(0xFF, 0xA3, 0x8F), Color::FromBytes(0x9B, 0xE3, 0x9A),
-    Color::FromBytes(0x8F, 0xD3, 0xFF), Color::FromBytes(0xC7, 0xA6, 0xFF), Color::FromBytes(0xFF, 0xE0, 0x82),
+    Color::FromBytes(0xFF, 0xC9, 0x8A), Color::FromBytes(0xFF, 0xA3, 0x8F),
+    Color::FromBytes(0x9B, 0xE3, 0x9A), Color::FromBytes(0x8F, 0xD3, 0xFF),
+    Color::FromBytes(0xC7, 0xA6, 0xFF), Color::FromBytes(0xFF, 0xE0, 0x82),
     Color::FromBytes(0x7F, 0xE0, 0xD2), Color::FromBytes(0xFF, 0xB3, 0xD1)};
 
 // ---- clips
@@ -76,9 +77,11 @@ std::shared_ptr<engine::AnimationClip> SweepClip() {
     auto clip = std::make_shared<engine::AnimationClip>("TileSweep");
     clip->wrapMode = engine::ClipWrap::Loop;
     clip->SetLength(2.f);
-    clip->SetCurve("Band", "anchoredPosition.x", Curve({{0, -110, 0, 0}, {0.7f, 110, 0, 0}, {2.f, 110, 0, 0}}));
-    clip->SetCurve("Band", "color.a",
-                   Curve({{0, 0, 0, 0}, {0.2f, 0.85f, 0, 0}, {0.5f, 0.85f, 0, 0}, {0.7f, 0, 0, 0}, {2.f, 0, 0, 0}}));
+    clip->SetCurve("Band", "anchoredPosition.x",
+                   Curve({{0, -110, 0, 0}, {0.7f, 110, 0, 0}, {2.f, 110, 0, 0}}));
+    clip->SetCurve(
+        "Band", "color.a",
+        Curve({{0, 0, 0, 0}, {0.2f, 0.85f, 0, 0}, {0.5f, 0.85f, 0, 0}, {0.7f, 0, 0, 0}, {2.f, 0, 0, 0}}));
     return clip;
 }
 
@@ -121,7 +124,8 @@ RectTransform* LockCover(RectTransform* body, const char* caption) {
                                    {0.5f, 0.5f}, {0, 30});
     ImageAt(RT(badge), "Lock", "lock", UiStyle::White, {56, 56}, {0.5f, 0.5f}, {0, 0});
     if (caption && *caption)
-        BoldLabelAt(RT(veil), "LockText", caption, UiStyle::SmallSize, UiStyle::White, {0.5f, 0.5f}, {0, -30});
+        BoldLabelAt(RT(veil), "LockText", caption, UiStyle::SmallSize, UiStyle::White, {0.5f, 0.5f},
+                    {0, -30});
     return RT(veil);
 }
 
@@ -137,8 +141,8 @@ GameObject* BottleTile(GameObject* parent) {
     RectTransform* art = RectAt(f.body, "Art", {0, 0}, {0.5f, 0.5f}, {0, 18});
     const glm::vec2 places[] = {{0, 0}, {-48, -8}, {48, -8}};
     for (int i : {1, 2, 0}) {  // the front one drawn last
-        engine::Image* img = ImageAt(art, i == 0 ? "Show1" : "Show2", "", UiStyle::White, {80, 160},
-                                     {0.5f, 0.5f}, places[i]);
+        engine::Image* img =
+            ImageAt(art, i == 0 ? "Show1" : "Show2", "", UiStyle::White, {80, 160}, {0.5f, 0.5f}, places[i]);
         img->preserveAspect = false;
         item->BottleImages[static_cast<std::size_t>(i)] = img;
         img->gameObject()->SetActive(false);
@@ -157,7 +161,8 @@ GameObject* BottleTile(GameObject* parent) {
 
     // The light that crosses a skin just won: a slanted glow band, again and again.
     RectTransform* sweepRoot = Stretched(f.body, "SweepLight");
-    engine::Image* band = ImageAt(sweepRoot, "Band", "glow", Alpha(UiStyle::White, 0), {90, 280}, {0.5f, 0.5f}, {0, 0});
+    engine::Image* band =
+        ImageAt(sweepRoot, "Band", "glow", Alpha(UiStyle::White, 0), {90, 280}, {0.5f, 0.5f}, {0, 0});
     band->preserveAspect = false;
     band->rectTransform()->SetLocalEulerAngles({0, 0, -18});
     auto* sweep = sweepRoot->gameObject()->AddComponent<engine::Animation>();
@@ -257,7 +262,8 @@ std::vector<engine::Toggle*> DecorTiles::TabRow(RectTransform* parent, glm::vec2
     RectTransform* row = RectAt(parent, "Tabs", {width * static_cast<float>(names.size()), 88}, anchor, pos);
     float x = -width * (static_cast<float>(names.size()) - 1) / 2;
     for (const char* n : names) {
-        RectTransform* tab = RectAt(row, (std::string(n) + "Tab").c_str(), {width - 12, 88}, {0.5f, 0.5f}, {x, 0});
+        RectTransform* tab =
+            RectAt(row, (std::string(n) + "Tab").c_str(), {width - 12, 88}, {0.5f, 0.5f}, {x, 0});
         auto* hit = tab->gameObject()->AddComponent<engine::Image>();
         hit->color = Color::Clear();
         hit->raycastTarget = true;
@@ -269,7 +275,8 @@ std::vector<engine::Toggle*> DecorTiles::TabRow(RectTransform* parent, glm::vec2
         off->gameObject()->SetName("Off");
         for (engine::Button* face : {on, off}) {
             face->SetEnabled(false);
-            for (auto* g : face->gameObject()->GetComponentsInChildren<engine::Graphic>(true)) g->raycastTarget = false;
+            for (auto* g : face->gameObject()->GetComponentsInChildren<engine::Graphic>(true))
+                g->raycastTarget = false;
         }
         auto* toggle = tab->gameObject()->AddComponent<engine::Toggle>();
         toggle->targetGraphic = hit;
@@ -286,8 +293,8 @@ std::vector<engine::Toggle*> DecorTiles::TabRow(RectTransform* parent, glm::vec2
     return out;
 }
 
-engine::ScrollRect* DecorTiles::TileList(RectTransform* parent, const char* name, glm::vec2 size, glm::vec2 anchor,
-                                         glm::vec2 pos) {
+engine::ScrollRect* DecorTiles::TileList(RectTransform* parent, const char* name, glm::vec2 size,
+                                         glm::vec2 anchor, glm::vec2 pos) {
     engine::Image* well = ImageAt(parent, name, "card", Alpha(UiStyle::Night, 0.12f), size, anchor, pos);
     well->preserveAspect = false;
     well->raycastTarget = true;  // the list's drags start anywhere on it

@@ -25,8 +25,8 @@
 #include "engine/anim/Curve.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "kit/ToggleActive.h"
@@ -252,8 +252,9 @@ struct PropCard {
 
 std::shared_ptr<engine::AnimationClip> LockShakeClip() {
     auto clip = std::make_shared<engine::AnimationClip>(UI::ShopMenu::LockAnimName);
-    clip->SetCurve("Lock", "localEulerAngles.z",
-                   Curve({{0, 0, 0, 0}, {0.08f, 16, 0, 0}, {0.18f, -14, 0, 0}, {0.28f, 8, 0, 0}, {0.38f, 0, 0, 0}}));
+    clip->SetCurve(
+        "Lock", "localEulerAngles.z",
+        Curve({{0, 0, 0, 0}, {0.08f, 16, 0, 0}, {0.18f, -14, 0, 0}, {0.28f, 8, 0, 0}, {0.38f, 0, 0, 0}}));
     return clip;
 }
 
@@ -310,7 +311,8 @@ RewardRow MakeRewardRow(RectTransform* page, const char* name, const char* icon,
     RectTransform* row = UiStyle::Panel(page, {660, 136});
     row->gameObject()->SetName(name);
     At(row, {0.5f, 1}, {0, y});
-    engine::Image* disc = ImageAt(row, "IconBg", "circle", Alpha(iconColor, 0.18f), {112, 112}, {0, 0.5f}, {84, 4});
+    engine::Image* disc =
+        ImageAt(row, "IconBg", "circle", Alpha(iconColor, 0.18f), {112, 112}, {0, 0.5f}, {84, 4});
     engine::Image* img = ImageAt(RT(disc), "Icon", icon, iconColor, {80, 80}, {0.5f, 0.5f}, {0, 0});
     engine::Text* caption = BoldLabelAt(row, "Title", title, 30, UiStyle::Ink, {0, 0.5f}, {290, 24});
     caption->rectTransform()->sizeDelta = {260, 40};
@@ -347,13 +349,14 @@ GameObject* HomeViews::ShopMenu(GameObject* parent) {
     // Skins: three across, the random unlock below.
     RectTransform* bottles = pageRect("BottlePage");
     shop->BottlePage = bottles->gameObject();
-    engine::ScrollRect* bottleList = DecorTiles::TileList(bottles, "BottleList", {672, 480}, {0.5f, 1}, {0, 0});
+    engine::ScrollRect* bottleList =
+        DecorTiles::TileList(bottles, "BottleList", {672, 480}, {0.5f, 1}, {0, 0});
     shop->BottleScrollView = bottleList;
     shop->BottlePageRoot = bottleList->content;
     shop->BottleItemTemplate = DecorTiles::BottleItemPath;
     shop->BottleGrid = {3, {200, 214}, {14, 16}, 14, 20};
-    engine::Button* random = ButtonAt(bottles, "RandomUnlockBtn", "Random skin   500", "coin", ButtonKind::Primary,
-                                      {460, 112}, {0.5f, 0}, {0, 26});
+    engine::Button* random = ButtonAt(bottles, "RandomUnlockBtn", "Random skin   500", "coin",
+                                      ButtonKind::Primary, {460, 112}, {0.5f, 0}, {0, 26});
     Wire(random, shop, &UI::ShopMenu::OnRandomUnlockBtnClick);
     shop->RandomUnlockBtn = random;
     // A short run for two locked skins, longer the more there are to pass through twice.
@@ -373,8 +376,8 @@ GameObject* HomeViews::ShopMenu(GameObject* parent) {
     // Props: undo and shuffle cards, the video row and the gift row.
     RectTransform* props = pageRect("PropsPage");
     shop->PropsPage = props->gameObject();
-    PropCard undo = MakePropCard(props, "RetractCard", "undo", "Undo", GlobalRef::RetractPrice,
-                                 "From level 4", -170);
+    PropCard undo =
+        MakePropCard(props, "RetractCard", "undo", "Undo", GlobalRef::RetractPrice, "From level 4", -170);
     PropCard shuffle = MakePropCard(props, "ShuffleCard", "shuffle", "Shuffle", GlobalRef::ShufflePrice,
                                     "From level 6", 170);
     shop->AddRetractBtn = undo.buy;
@@ -416,8 +419,8 @@ GameObject* HomeViews::ShopMenu(GameObject* parent) {
     }
     // Ready: rays behind the gift and a "!" badge; waiting: a clock-grey gift.
     RectTransform* iconBg = gift.icon->ParentRect();
-    engine::Image* rays = ImageAt(gift.row, "ReadyRays", "rays", Alpha(UiStyle::Gold, 0.7f), {148, 148}, {0, 0.5f},
-                                  {84, 4});
+    engine::Image* rays =
+        ImageAt(gift.row, "ReadyRays", "rays", Alpha(UiStyle::Gold, 0.7f), {148, 148}, {0, 0.5f}, {84, 4});
     rays->gameObject()->transform()->SetSiblingIndex(iconBg ? iconBg->SiblingIndex() : 0);
     RectTransform* badge = UiStyle::Badge(gift.row, "!");
     At(badge, {0, 0.5f}, {130, 50});

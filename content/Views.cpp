@@ -19,8 +19,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "ui/BaseView.h"
@@ -55,7 +55,8 @@ GameObject* Views::GameDecor(GameObject* parent) {
         return p;
     };
     RectTransform* bottles = page("BottlePage");
-    engine::ScrollRect* bottleList = DecorTiles::TileList(bottles, "BottleList", {600, 700}, {0.5f, 1}, {0, -8});
+    engine::ScrollRect* bottleList =
+        DecorTiles::TileList(bottles, "BottleList", {600, 700}, {0.5f, 1}, {0, -8});
     pop->BottlePage = bottles->gameObject();
     pop->BottleScrollView = bottleList;
     pop->BottlePageRoot = bottleList->content;

@@ -117,13 +117,14 @@ void EnsureRotationBindings() {
                                                     go.transform()->SetLocalEulerAngles(e);
                                                 });
         for (int a = 0; a < 4; ++a)
-            engine::AnimationBindings::Register(
-                std::string("localRotation.") + AxisName[a], [a](engine::GameObject& go, float v) {
-                    glm::quat q = go.transform()->LocalRotation();
-                    q[a] = v;  // glm's component order is x, y, z, w
-                    const float len = glm::length(q);
-                    if (len > 1e-6f) go.transform()->SetLocalRotation(q / len);
-                });
+            engine::AnimationBindings::Register(std::string("localRotation.") + AxisName[a],
+                                                [a](engine::GameObject& go, float v) {
+                                                    glm::quat q = go.transform()->LocalRotation();
+                                                    q[a] = v;  // glm's component order is x, y, z, w
+                                                    const float len = glm::length(q);
+                                                    if (len > 1e-6f)
+                                                        go.transform()->SetLocalRotation(q / len);
+                                                });
         return true;
     }();
     (void)done;

@@ -9,8 +9,8 @@
 
 #include <cstddef>
 #include <functional>
-#include <iterator>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>

@@ -106,7 +106,8 @@ std::int64_t SpecialReward::RewardStartTime() {
     if (engine::Store::HasKey(SpecialRewardTime_key)) {
         const std::string text = engine::Store::GetString(SpecialRewardTime_key, "");
         start = ParseStartTime(text);
-        if (!start) engine::Log::Warning("special reward: unreadable start time, gift ready: " + text.substr(0, 40));
+        if (!start)
+            engine::Log::Warning("special reward: unreadable start time, gift ready: " + text.substr(0, 40));
     }
     if (!start) {
         start = now - WaitMs;  // the very first gift is ready at once

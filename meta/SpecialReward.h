@@ -49,10 +49,10 @@ public:
     static void FormatWait(std::int64_t ms, std::string& out);
 
     // Set on the template.
-    engine::Ref<engine::Button> RewardBtn;           // wired to the shop's OnFreeGainPoint
-    engine::Ref<engine::Text> RewardPointText;       // the next gift's coins, after PointPrefix
+    engine::Ref<engine::Button> RewardBtn;      // wired to the shop's OnFreeGainPoint
+    engine::Ref<engine::Text> RewardPointText;  // the next gift's coins, after PointPrefix
     std::string PointPrefix;
-    engine::Ref<engine::Text> RewardWaitTimeText;    // "Free", or the time left
+    engine::Ref<engine::Text> RewardWaitTimeText;      // "Free", or the time left
     engine::Ref<OrvaneKit::ToggleActive> CanFreeGain;  // ready look on, waiting look off
 
     // The start of the current wait (epoch milliseconds), read from the store once and then kept.

@@ -68,7 +68,8 @@ void GameDecorPop::OnEnter(std::any parm, Callback enterFinish, bool callAfterAn
         if (selected) selectBottleItem = tile;
         tile->Init();
     }
-    if (auto* rt = BottlePageRoot ? dynamic_cast<engine::RectTransform*>(BottlePageRoot->transform()) : nullptr)
+    if (auto* rt =
+            BottlePageRoot ? dynamic_cast<engine::RectTransform*>(BottlePageRoot->transform()) : nullptr)
         rt->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, BottleGrid.Height(shown));
 
     const int usingTheme = UserLocalData::ThemeID();
@@ -112,7 +113,8 @@ void GameDecorPop::MakeSelectBottleCenter() {
 }
 
 void GameDecorPop::MakeSelectThemeCenter() {
-    if (selectThemeItem) UIManager::TryMakeItemCenter(ThemeScrollView.Get(), selectThemeItem->mRectTransform());
+    if (selectThemeItem)
+        UIManager::TryMakeItemCenter(ThemeScrollView.Get(), selectThemeItem->mRectTransform());
 }
 
 void GameDecorPop::Update() {

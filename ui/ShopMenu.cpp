@@ -370,9 +370,11 @@ void ShopMenu::RandomUnlock(int luckyIndex) {
     highlightValue = -1;
     highlightedId_ = UserLocalData::BottleID();  // the first step leaves the skin in use
     engine::Ref<ShopMenu> self(this);
-    highlightTween_ = engine::Tweens::Value(0, static_cast<float>(k + 2 * n), d, [self](float v) {
-                          if (ShopMenu* me = self.Get()) me->Highlight(static_cast<int>(std::lround(v)));
-                      })
+    highlightTween_ = engine::Tweens::Value(0, static_cast<float>(k + 2 * n), d,
+                                            [self](float v) {
+                                                if (ShopMenu* me = self.Get())
+                                                    me->Highlight(static_cast<int>(std::lround(v)));
+                                            })
                           .OnComplete([self] {
                               if (ShopMenu* me = self.Get()) me->FinishHighlight();
                           })
@@ -466,9 +468,9 @@ bool ShopMenu::GainPointWithFlight(engine::RectTransform* from, int point) {
         const glm::vec3 a = from->Position(), b = target->Position();
         engine::Log::Info(std::to_string(a.x) + "," + std::to_string(a.y) + " " + std::to_string(b.x) + "," +
                           std::to_string(b.y));
-        flying = fx->PlayCashEffect(ui->GetRectAnchoredPos(from, layer), ui->GetRectAnchoredPos(target, layer),
-                                    glm::distance(a, b), CoinFlightTime, firstArrive, everyArrive,
-                                    false) != nullptr;
+        flying = fx->PlayCashEffect(ui->GetRectAnchoredPos(from, layer),
+                                    ui->GetRectAnchoredPos(target, layer), glm::distance(a, b),
+                                    CoinFlightTime, firstArrive, everyArrive, false) != nullptr;
     }
     // Without the flight the counter still counts up and the buttons follow the balance at once.
     if (!flying) {

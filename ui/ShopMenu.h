@@ -67,7 +67,7 @@ public:
     engine::Ref<OrvaneKit::ToggleActive> IsRetractUnlock, IsShuffleUnlock;  // buy panel on, lock cover off
     engine::Ref<engine::Animation> RetractLockAnim, ShuffleLockAnim;        // clip LockAnimName
     engine::Ref<engine::Button> AddRetractBtn, AddShuffleBtn, VideoBtn;
-    engine::Ref<ADSweepLight> SweepLight;  // on the video button
+    engine::Ref<ADSweepLight> SweepLight;       // on the video button
     engine::Ref<engine::Animation> ADJumpAnim;  // clip AdJumpAnimName
 
     // Coin sources, inside this page.
@@ -149,7 +149,7 @@ private:
     bool unlocking_ = false;
     int highlightedId_ = -1;  // the tile the run lights now
     int luckyId_ = -1;
-    long centerFrame_ = 0;    // the frame a first centring was asked in
+    long centerFrame_ = 0;  // the frame a first centring was asked in
     engine::Tween highlightTween_;
 };
 

@@ -80,7 +80,8 @@ TEST_F(ComponentHelpersTest, LoadAndCreateGivesTheComponentOrNothingAndLeavesNoS
         go->AddComponent<Marker>();
         return go;
     });
-    engine::Templates::Register("Test/Bare", [](GameObject* parent) { return GameObject::Create("Bare", parent); });
+    engine::Templates::Register("Test/Bare",
+                                [](GameObject* parent) { return GameObject::Create("Bare", parent); });
     GameObject* parent = GameObject::Create("Parent");
     Marker* m = TemplateUtil::LoadAndCreate<Marker>("Test/WithMarker", parent);
     ASSERT_NE(m, nullptr);
@@ -111,8 +112,8 @@ TEST_F(ComponentHelpersTest, ListHelpersWalkInOrderAndAnAbsentActionDoesNothing)
     EXPECT_EQ(ArrayExtension::First(items), 4);
     EXPECT_EQ(ArrayExtension::Last(items), 6);
     std::vector<std::pair<int, int>> seen;
-    ArrayExtension::ForEachWithIndex(items, std::function<void(const int&, int)>(
-                                                [&](const int& v, int i) { seen.emplace_back(v, i); }));
+    ArrayExtension::ForEachWithIndex(
+        items, std::function<void(const int&, int)>([&](const int& v, int i) { seen.emplace_back(v, i); }));
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{4, 0}, {5, 1}, {6, 2}}));
     ArrayExtension::ForEachWithIndex(items, std::function<void(const int&, int)>{});
     std::set<int> drawn;

@@ -89,7 +89,8 @@ TEST_F(SpecialRewardTest, GiftIsReadyAtSixHoursAndCountsDownBeforeThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::Store::SetString(SpecialReward::SpecialRewardTime_key, SpecialReward::FormatStartTime(Christmas));
+        engine::Store::SetString(SpecialReward::SpecialRewardTime_key,
+                                 SpecialReward::FormatStartTime(Christmas));
         now = Christmas + c.sinceStart;
         SpecialReward* gift = Make();
         EXPECT_EQ(gift->CanGain(), c.ready);
@@ -139,8 +140,8 @@ TEST_F(SpecialRewardTest, FirstFourGiftsPayFiftyThenEightyAndEachRestartsTheWait
 }
 
 TEST_F(SpecialRewardTest, UnreadableStartTimeCountsAsAbsentWithOneLogLine) {
-    for (const char* text : {"garbage", "12/25/2026 20:35:19", "Fri Dec 25 20:35:19 2026", "2026-02-30T10:00:00Z",
-                             "2026-12-25 20:35:19", ""}) {
+    for (const char* text : {"garbage", "12/25/2026 20:35:19", "Fri Dec 25 20:35:19 2026",
+                             "2026-02-30T10:00:00Z", "2026-12-25 20:35:19", ""}) {
         SCOPED_TRACE(text);
         engine::Store::SetString(SpecialReward::SpecialRewardTime_key, text);
         engine::LogCapture log;

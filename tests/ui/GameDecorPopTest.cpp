@@ -48,7 +48,9 @@ protected:
             if (t && t->HostId() == id) return t.Get();
         return nullptr;
     }
-    static void Tap(GameDecorBottleItem* tile) { tile->gameObject()->GetComponent<engine::Button>()->Press(); }
+    static void Tap(GameDecorBottleItem* tile) {
+        tile->gameObject()->GetComponent<engine::Button>()->Press();
+    }
 
     UIManager* manager = nullptr;
 };
@@ -67,9 +69,9 @@ TEST_F(GameDecorPopTest, NeverShowsALockedSkinOrTheme) {
     EXPECT_TRUE(Tile(pop, 2)->IsSelect());
     EXPECT_FALSE(Tile(pop, 0)->IsSelect());
     // The owned tiles close ranks: the third sits where the second column's first row would not.
-    EXPECT_EQ(Tile(pop, 4)->mRectTransform()->anchoredPosition.y, Tile(pop, 0)->mRectTransform()->anchoredPosition.y -
-                                                                       pop->BottleGrid.cell.y -
-                                                                       pop->BottleGrid.spacing.y);
+    EXPECT_EQ(Tile(pop, 4)->mRectTransform()->anchoredPosition.y,
+              Tile(pop, 0)->mRectTransform()->anchoredPosition.y - pop->BottleGrid.cell.y -
+                  pop->BottleGrid.spacing.y);
 
     // A skin won since the last opening shows at the next one.
     BottleFactory::Unlock(5);

@@ -89,7 +89,9 @@ protected:
             n += std::count(c.args.begin(), c.args.end(), HostValue{value}) > 0 ? 1 : 0;
         return n;
     }
-    static engine::Button* TileButton(engine::Component* tile) { return tile->gameObject()->GetComponent<engine::Button>(); }
+    static engine::Button* TileButton(engine::Component* tile) {
+        return tile->gameObject()->GetComponent<engine::Button>();
+    }
     // Steps until the random unlock ends, writing down the highlight value of every frame.
     std::vector<int> RunUnlock(UI::ShopMenu* shop) {
         std::vector<int> values;
@@ -116,8 +118,8 @@ TEST_F(ShopMenuTest, BuyButtonsFollowTheBalanceAtEachPriceAndTheRandomUnlockNeed
         bool retract, shuffle, random;
     };
     const Case cases[] = {
-        {99, false, false, false, false},  {100, false, true, false, false}, {299, false, true, false, false},
-        {300, false, true, true, false},   {499, false, true, true, false},  {500, false, true, true, true},
+        {99, false, false, false, false}, {100, false, true, false, false}, {299, false, true, false, false},
+        {300, false, true, true, false},  {499, false, true, true, false},  {500, false, true, true, true},
         {5000, true, true, true, false},
     };
     UI::ShopMenu* shop = OpenShop();
