@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "content/DecorTiles.h"
 #include "content/Icons.h"
+#include "content/UiEffects.h"
 #include "content/UiStyle.h"
 #include "content/ViewKit.h"
 #include "engine/GameObject.h"
@@ -23,9 +25,14 @@
 #include "engine/anim/Curve.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "kit/ToggleActive.h"
+#include "meta/SpecialReward.h"
+#include "puzzle/GlobalRef.h"
+#include "ui/ADSweepLight.h"
 #include "ui/HomePanel.h"
 #include "ui/MainMenu.h"
 #include "ui/ShopMenu.h"
@@ -228,26 +235,209 @@ GameObject* HomeViews::MainMenu(GameObject* parent) {
     return root->gameObject();
 }
 
-// ---- The shop page: its frame only, nothing inside acts yet (the character page is in RoleViews.cpp).
+// ---- The shop page (the character page is in RoleViews.cpp).
+//
+// Under the title, three tabs and their pages: the skin tiles with the random unlock below them, the
+// theme tiles, and the props: two buy cards with their lock covers, the video row and the gift row.
+
+namespace {
+// A prop's card: its icon, name and stock, the buy button with its price, and the cover that hides it
+// until the prop has been taught.
+struct PropCard {
+    engine::Button* buy;
+    OrvaneKit::ToggleActive* unlock;
+    engine::Animation* lockAnim;
+    engine::Button* cover;
+};
+
+std::shared_ptr<engine::AnimationClip> LockShakeClip() {
+    auto clip = std::make_shared<engine::AnimationClip>(UI::ShopMenu::LockAnimName);
+    clip->SetCurve(
+        "Lock", "localEulerAngles.z",
+        Curve({{0, 0, 0, 0}, {0.08f, 16, 0, 0}, {0.18f, -14, 0, 0}, {0.28f, 8, 0, 0}, {0.38f, 0, 0, 0}}));
+    return clip;
+}
+
+std::shared_ptr<engine::AnimationClip> JumpClip() {
+    auto clip = std::make_shared<engine::AnimationClip>(UI::ShopMenu::AdJumpAnimName);
+    ScaleCurve(*clip, "", Curve({{0, 1, 0, 0}, {0.12f, 1.1f, 0, 0}, {0.24f, 0.96f, 0, 0}, {0.36f, 1, 0, 0}}));
+    return clip;
+}
+
+PropCard MakePropCard(RectTransform* page, const char* name, const char* icon, const char* caption, int price,
+                      const char* lockText, float x) {
+    RectTransform* card = UiStyle::Panel(page, {316, 280});
+    card->gameObject()->SetName(name);
+    At(card, {0.5f, 1}, {x, -160});
+    RectTransform* open = Stretched(card, "Open");
+    engine::Image* disc = ImageAt(open, "IconBg", "circle", UiStyle::Blue, {100, 100}, {0.5f, 1}, {0, -66});
+    ImageAt(RT(disc), "Icon", icon, UiStyle::White, {70, 70}, {0.5f, 0.5f}, {0, 0});
+    BoldLabelAt(open, "Caption", caption, UiStyle::BodySize, UiStyle::Ink, {0.5f, 1}, {0, -140});
+    engine::Button* buy = ButtonAt(open, "BuyBtn", std::to_string(price), "coin", ButtonKind::Primary,
+                                   {236, 88}, {0.5f, 0}, {0, 74});
+
+    // The cover takes the taps: its lock shakes.
+    RectTransform* locked = Stretched(card, "LockCover");
+    engine::Image* veil = UiStyle::Image(locked, "Veil", "panel", UiStyle::Sand, {0, 0});
+    veil->rectTransform()->StretchOverParent();
+    veil->raycastTarget = true;
+    ImageAt(locked, "Lock", "lock", UiStyle::Lilac, {96, 96}, {0.5f, 0.5f}, {0, 36});
+    engine::Text* text = BoldLabelAt(locked, "LockText", lockText, UiStyle::SmallSize, UiStyle::InkSoft,
+                                     {0.5f, 0.5f}, {0, -50});
+    text->rectTransform()->sizeDelta = {280, 40};
+    text->wrap = true;
+    auto* coverBtn = locked->gameObject()->AddComponent<engine::Button>();
+    coverBtn->targetGraphic = veil;
+    auto* shake = locked->gameObject()->AddComponent<engine::Animation>();
+    shake->AddClip(LockShakeClip());
+
+    auto* toggle = card->gameObject()->AddComponent<OrvaneKit::ToggleActive>();
+    toggle->actives = {open->gameObject()};
+    toggle->deactives = {locked->gameObject()};
+    toggle->SetIsOn(false);
+    return {buy, toggle, shake, coverBtn};
+}
+
+// A wide row of the props page: an icon, a title over a line of coins, and its button on the right.
+struct RewardRow {
+    RectTransform* row;
+    RectTransform* icon;
+    engine::Text* amount;
+    engine::Button* button;
+};
+
+RewardRow MakeRewardRow(RectTransform* page, const char* name, const char* icon, Color iconColor,
+                        const char* title, const char* buttonText, ButtonKind kind, float y) {
+    RectTransform* row = UiStyle::Panel(page, {660, 136});
+    row->gameObject()->SetName(name);
+    At(row, {0.5f, 1}, {0, y});
+    engine::Image* disc =
+        ImageAt(row, "IconBg", "circle", Alpha(iconColor, 0.18f), {112, 112}, {0, 0.5f}, {84, 4});
+    engine::Image* img = ImageAt(RT(disc), "Icon", icon, iconColor, {80, 80}, {0.5f, 0.5f}, {0, 0});
+    engine::Text* caption = BoldLabelAt(row, "Title", title, 30, UiStyle::Ink, {0, 0.5f}, {290, 24});
+    caption->rectTransform()->sizeDelta = {260, 40};
+    caption->alignment = engine::TextAnchor::MiddleLeft;
+    RectTransform* coins = RectAt(row, "Coins", {260, 44}, {0, 0.5f}, {290, -22});
+    ImageAt(coins, "Coin", "coin", UiStyle::Gold, {40, 40}, {0, 0.5f}, {20, 0});
+    engine::Text* amount = BoldLabelAt(coins, "Amount", "", 32, UiStyle::Ink, {0, 0.5f}, {110, 0});
+    amount->rectTransform()->sizeDelta = {120, 44};
+    amount->alignment = engine::TextAnchor::MiddleLeft;
+    engine::Button* b = ButtonAt(row, "Button", buttonText, kind == ButtonKind::Video ? "video" : "", kind,
+                                 {210, 96}, {1, 0.5f}, {-130, 4});
+    return {row, RT(img), amount, b};
+}
+}  // namespace
 
 GameObject* HomeViews::ShopMenu(GameObject* parent) {
-    RectTransform* root = PageRoot<UI::ShopMenu>(parent, "ShopMenu", Color::FromBytes(0xFF, 0xC2, 0x6E),
-                                                 Color::FromBytes(0xFF, 0x86, 0xA8))
-                              .rt;
+    DecorTiles::EnsureRegistered();
+    auto [root, shop] = PageRoot<UI::ShopMenu>(parent, "ShopMenu", Color::FromBytes(0xFF, 0xC2, 0x6E),
+                                               Color::FromBytes(0xFF, 0x86, 0xA8));
     TitleAt(root, "Title", "Shop", UiStyle::HeroSize, UiStyle::White, {0.5f, 1}, {0, -300});
-    Tabs(root, {0.5f, 1}, {0, -396}, {"Bottles", "Themes", "Props"});
-    RectTransform* grid = RectAt(root, "BottleGrid", {660, 560}, {0.5f, 1}, {0, -730});
-    const std::array<Color, 3> art[] = {
-        {WaterBlue, WaterRed, WaterYellow},   {WaterGreen, WaterPurple, WaterBlue},
-        {WaterOrange, WaterYellow, WaterRed}, {WaterPurple, WaterBlue, WaterGreen},
-        {WaterRed, WaterOrange, WaterPurple}, {WaterYellow, WaterGreen, WaterOrange}};
-    for (int i = 0; i < 6; ++i) {
-        const glm::vec2 pos{(i % 3 - 1) * 216.f, (i < 3 ? 1 : -1) * 140.f};
-        engine::Image* card = ImageAt(grid, "Tile", "card", i == 0 ? UiStyle::White : UiStyle::Sand,
-                                      {196, 264}, {0.5f, 0.5f}, pos);
-        card->preserveAspect = false;
-        BottleArt(RT(card), {0, 0}, art[i]);
+    const std::vector<engine::Toggle*> tabs =
+        DecorTiles::TabRow(root, {0.5f, 1}, {0, -396}, {"Bottles", "Themes", "Props"}, 210);
+    shop->BottleToggle = tabs[0];
+    shop->ThemeToggle = tabs[1];
+    shop->PropsToggle = tabs[2];
+
+    // The pages fill the room between the tabs and the tab bar.
+    auto pageRect = [&](const char* name) {
+        RectTransform* p = RectAt(root, name, {720, 634}, {0.5f, 1}, {0, -456});
+        p->pivot = {0.5f, 1};
+        return p;
+    };
+
+    // Skins: three across, the random unlock below.
+    RectTransform* bottles = pageRect("BottlePage");
+    shop->BottlePage = bottles->gameObject();
+    engine::ScrollRect* bottleList =
+        DecorTiles::TileList(bottles, "BottleList", {672, 480}, {0.5f, 1}, {0, 0});
+    shop->BottleScrollView = bottleList;
+    shop->BottlePageRoot = bottleList->content;
+    shop->BottleItemTemplate = DecorTiles::BottleItemPath;
+    shop->BottleGrid = {3, {200, 214}, {14, 16}, 14, 20};
+    engine::Button* random = ButtonAt(bottles, "RandomUnlockBtn", "Random skin   500", "coin",
+                                      ButtonKind::Primary, {460, 112}, {0.5f, 0}, {0, 26});
+    Wire(random, shop, &UI::ShopMenu::OnRandomUnlockBtnClick);
+    shop->RandomUnlockBtn = random;
+    // A short run for two locked skins, longer the more there are to pass through twice.
+    shop->BuyAnimDurationCurve = Curve::EaseInOut(0, 0, 1, 1);
+    shop->BuyAnimDurationRange = {{2.f, 3.6f}};
+
+    // Themes: two across.
+    RectTransform* themes = pageRect("ThemePage");
+    shop->ThemePage = themes->gameObject();
+    engine::ScrollRect* themeList = DecorTiles::TileList(themes, "ThemeList", {672, 624}, {0.5f, 1}, {0, 0});
+    shop->ThemeScrollView = themeList;
+    shop->ThemePageRoot = themeList->content;
+    shop->ThemeItemTemplate = DecorTiles::ThemeItemPath;
+    shop->ThemeGrid = {2, {310, 290}, {18, 18}, 16, 20};
+    themes->gameObject()->SetActive(false);
+
+    // Props: undo and shuffle cards, the video row and the gift row.
+    RectTransform* props = pageRect("PropsPage");
+    shop->PropsPage = props->gameObject();
+    PropCard undo =
+        MakePropCard(props, "RetractCard", "undo", "Undo", GlobalRef::RetractPrice, "From level 4", -170);
+    PropCard shuffle = MakePropCard(props, "ShuffleCard", "shuffle", "Shuffle", GlobalRef::ShufflePrice,
+                                    "From level 6", 170);
+    shop->AddRetractBtn = undo.buy;
+    shop->AddShuffleBtn = shuffle.buy;
+    shop->IsRetractUnlock = undo.unlock;
+    shop->IsShuffleUnlock = shuffle.unlock;
+    shop->RetractLockAnim = undo.lockAnim;
+    shop->ShuffleLockAnim = shuffle.lockAnim;
+    Wire(undo.buy, shop, &UI::ShopMenu::OnBuyRetractBtnClick);
+    Wire(shuffle.buy, shop, &UI::ShopMenu::OnBuyShuffleBtnClick);
+    Wire(undo.cover, shop, &UI::ShopMenu::OnRetractLockMaskClick);
+    Wire(shuffle.cover, shop, &UI::ShopMenu::OnShuffleLockMaskClick);
+
+    RewardRow video = MakeRewardRow(props, "VideoRow", "video", UiStyle::Amber, "Watch a video", "Watch",
+                                    ButtonKind::Video, -388);
+    video.amount->text = "+" + std::to_string(UI::ShopMenu::VideoRewardPoint);
+    video.amount->gameObject()->SetName("VideoAmount");
+    shop->VideoBtn = video.button;
+    shop->VideoGainPointRect = video.icon;
+    video.button->gameObject()->GetComponent<engine::Image>()->material = UiEffects::SweepLightMaterial();
+    shop->SweepLight = video.button->gameObject()->AddComponent<ADSweepLight>();
+    auto* jump = video.button->gameObject()->AddComponent<engine::Animation>();
+    jump->AddClip(JumpClip());
+    shop->ADJumpAnim = jump;
+    Wire(video.button, shop, &UI::ShopMenu::OnVideoGainPoint);
+
+    RewardRow gift = MakeRewardRow(props, "GiftRow", "gift", UiStyle::Berry, "Free gift", "Free",
+                                   ButtonKind::Primary, -540);
+    auto* reward = gift.row->gameObject()->AddComponent<SpecialReward>();
+    reward->RewardBtn = gift.button;
+    reward->RewardPointText = gift.amount;
+    reward->PointPrefix = "+";
+    if (engine::Text* label = LabelOf(gift.button)) {
+        // Wide enough for the countdown that replaces "Free".
+        label->rectTransform()->sizeDelta = {180, 100};
+        label->rectTransform()->anchoredPosition = {0, 0};
+        label->wrap = false;
+        reward->RewardWaitTimeText = label;
     }
+    // Ready: rays behind the gift and a "!" badge; waiting: a clock-grey gift.
+    RectTransform* iconBg = gift.icon->ParentRect();
+    engine::Image* rays =
+        ImageAt(gift.row, "ReadyRays", "rays", Alpha(UiStyle::Gold, 0.7f), {148, 148}, {0, 0.5f}, {84, 4});
+    rays->gameObject()->transform()->SetSiblingIndex(iconBg ? iconBg->SiblingIndex() : 0);
+    RectTransform* badge = UiStyle::Badge(gift.row, "!");
+    At(badge, {0, 0.5f}, {130, 50});
+    auto* ready = gift.row->gameObject()->AddComponent<OrvaneKit::ToggleActive>();
+    ready->actives = {rays->gameObject(), badge->gameObject()};
+    reward->CanFreeGain = ready;
+    shop->Gift = reward;
+    shop->FreeGainPointRect = gift.icon;
+    Wire(gift.button, shop, &UI::ShopMenu::OnFreeGainPoint);
+    props->gameObject()->SetActive(false);
+
+    // Over everything: holds every tap while the random unlock runs.
+    engine::Image* mask = UiStyle::Image(root, "OpMask", "", Color::Clear(), {0, 0});
+    mask->rectTransform()->StretchOverParent();
+    mask->raycastTarget = true;
+    mask->gameObject()->SetActive(false);
+    shop->OpMaskGo = mask->gameObject();
     return root->gameObject();
 }
 

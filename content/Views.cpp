@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/DecorTiles.h"
 #include "content/Icons.h"
 #include "content/UiStyle.h"
 #include "content/ViewKit.h"
@@ -18,9 +19,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "ui/BaseView.h"
+#include "ui/GameDecorPop.h"
 #include "ui/GradientVertical.h"
 #include "ui/UIInfo.h"
 #include "ui/ViewAnims.h"
@@ -30,48 +34,42 @@ using engine::GameObject;
 using engine::RectTransform;
 using namespace ViewKit;
 
-namespace {
-// A tile on a sand card: bottle art, optional price or check.
-void Tile(RectTransform* parent, glm::vec2 pos, glm::vec2 size, std::span<const Color> water,
-          const char* price, bool selected) {
-    // The selection ring sits behind the tile, so it is drawn first.
-    if (selected)
-        ImageAt(parent, "Selected", "card", UiStyle::Green, size + glm::vec2(14), {0.5f, 0.5f}, pos);
-    engine::Image* card =
-        ImageAt(parent, "Tile", "card", selected ? UiStyle::White : UiStyle::Sand, size, {0.5f, 0.5f}, pos);
-    card->raycastTarget = true;
-    BottleArt(RT(card), {0, price ? 22.f : 0.f}, water);
-    if (price) {
-        engine::Button* b = ButtonAt(RT(card), "PriceBtn", price, "coin", ButtonKind::Primary,
-                                     {size.x - 24, 64}, {0.5f, 0}, {0, 40});
-        (void)b;
-    } else if (selected) {
-        engine::Image* check =
-            ImageAt(RT(card), "Check", "circle", UiStyle::Green, {52, 52}, {1, 1}, {-12, -12});
-        ImageAt(RT(check), "Icon", "check", UiStyle::White, {32, 32}, {0.5f, 0.5f}, {0, 0});
-    }
-}
-}  // namespace
-
 // ---- The level screens.
 
 GameObject* Views::GameDecor(GameObject* parent) {
-    auto r = PopRoot(parent, "GameDecor");
-    RectTransform* card = Card(r.rt, {660, 920});
+    DecorTiles::EnsureRegistered();
+    auto r = PopRoot<UI::GameDecorPop>(parent, "GameDecor");
+    UI::GameDecorPop* pop = r.view;
+    RectTransform* card = Card(r.rt, {660, 940});
     Ribbon(card, "Decor", UiStyle::Berry);
-    UiStyle::CloseButton(card);
-    Tabs(card, {0.5f, 1}, {0, -130}, {"Bottles", "Themes"}, 240);
-    RectTransform* page = RectAt(card, "BottlePage", {600, 620}, {0.5f, 0.5f}, {0, -90});
-    auto* mask = page->gameObject()->AddComponent<engine::Image>();
-    mask->color = Color::Clear();
-    page->gameObject()->AddComponent<engine::RectMask>();
-    const std::array<Color, 3> art[] = {{WaterBlue, WaterRed, WaterYellow},
-                                        {WaterGreen, WaterPurple, WaterBlue},
-                                        {WaterOrange, WaterYellow, WaterRed},
-                                        {WaterPurple, WaterBlue, WaterGreen}};
-    for (int i = 0; i < 4; ++i)
-        Tile(page, {(i % 2 - 0.5f) * 236.f, (i < 2 ? 1 : -1) * 150.f}, {210, 280}, art[i], nullptr, i == 0);
-    RectTransform* themes = Stretched(card, "ThemePage");
+    Wire(UiStyle::CloseButton(card), pop, &UI::GameDecorPop::Quit);
+    const std::vector<engine::Toggle*> tabs =
+        DecorTiles::TabRow(card, {0.5f, 1}, {0, -120}, {"Bottles", "Themes"}, 250);
+    pop->BottleToggle = tabs[0];
+    pop->ThemeToggle = tabs[1];
+
+    auto page = [&](const char* name) {
+        RectTransform* p = Stretched(card, name);
+        p->sizeDelta = {0, -200};
+        p->anchoredPosition = {0, -100};
+        return p;
+    };
+    RectTransform* bottles = page("BottlePage");
+    engine::ScrollRect* bottleList =
+        DecorTiles::TileList(bottles, "BottleList", {600, 700}, {0.5f, 1}, {0, -8});
+    pop->BottlePage = bottles->gameObject();
+    pop->BottleScrollView = bottleList;
+    pop->BottlePageRoot = bottleList->content;
+    pop->BottleItemTemplate = DecorTiles::BottleItemPath;
+    pop->BottleGrid = {2, {260, 300}, {20, 20}, 16, 20};
+
+    RectTransform* themes = page("ThemePage");
+    engine::ScrollRect* themeList = DecorTiles::TileList(themes, "ThemeList", {600, 700}, {0.5f, 1}, {0, -8});
+    pop->ThemePage = themes->gameObject();
+    pop->ThemeScrollView = themeList;
+    pop->ThemePageRoot = themeList->content;
+    pop->ThemeItemTemplate = DecorTiles::ThemeItemPath;
+    pop->ThemeGrid = {2, {276, 280}, {16, 16}, 16, 20};
     themes->gameObject()->SetActive(false);
     return r.rt->gameObject();
 }

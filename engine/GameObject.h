@@ -33,6 +33,9 @@ public:
 
     int Layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
+    // A free label for grouping objects ("Untagged" unless set).
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
 
     // Survives World::UnloadScene (a root only; children follow their root).
     void DontDestroyOnLoad() { persistent_ = true; }
@@ -80,6 +83,7 @@ private:
     bool activeSelf_ = true;
     bool persistent_ = false;
     int layer_ = 0;
+    std::string tag_ = "Untagged";
 };
 
 }  // namespace engine

@@ -2,21 +2,15 @@
 // scales about the same point.
 #pragma once
 
-#include "engine/RectTransform.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Sprite.h"
+#include "kit/ComponentHelpers.h"
 
 namespace OrvaneKit {
 
 class SetCustomPivot : public engine::Component {
 protected:
     void Start() override {
-        auto* image = GetComponent<engine::Image>();
-        auto* rt = dynamic_cast<engine::RectTransform*>(transform());
-        if (!image || !image->sprite || !rt) return;
-        const glm::vec2 size = image->sprite->Size();
-        if (size.x <= 0 || size.y <= 0) return;
-        rt->pivot = image->sprite->pivot / size;
+        if (auto* image = GetComponent<engine::Image>()) ImageExtension::SetCustomPivot(image);
     }
 };
 
