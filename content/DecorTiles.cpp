@@ -138,8 +138,11 @@ GameObject* BottleTile(GameObject* parent) {
     item->FallbackTints = SkinTints;
 
     // The skin's own pictures: the front bottle, and two of the second picture behind it.
-    RectTransform* art = RectAt(f.body, "Art", {0, 0}, {0.5f, 0.5f}, {0, 18});
-    const glm::vec2 places[] = {{0, 0}, {-48, -8}, {48, -8}};
+    // The pictures come at their native size, the bottle's full height on the table, and stand on
+    // their pivot (the bottle's foot): the group stands above the name, scaled to the card.
+    RectTransform* art = RectAt(f.body, "Art", {0, 0}, {0.5f, 0}, {0, 64});
+    art->SetLocalScale({0.8f, 0.8f, 1});
+    const glm::vec2 places[] = {{0, 0}, {-56, 6}, {56, 6}};
     for (int i : {1, 2, 0}) {  // the front one drawn last
         engine::Image* img =
             ImageAt(art, i == 0 ? "Show1" : "Show2", "", UiStyle::White, {80, 160}, {0.5f, 0.5f}, places[i]);
