@@ -236,7 +236,8 @@ GameObject* Views::ThemeUnlock(GameObject* parent) {
     view->TitleGo = TitleRibbon(group, "TitleGo", "New theme!", UiStyle::Berry, 420)->gameObject();
 
     // The theme's picture in a white frame, its name under it.
-    RectTransform* theme = RectAt(group, "ThemeGo", {400, 540}, {0.5f, 0.5f}, {0, 50});
+    // Kept above the teacher's box, which stands low over the screen while it speaks.
+    RectTransform* theme = RectAt(group, "ThemeGo", {320, 380}, {0.5f, 0.5f}, {0, 110});
     UiStyle::Image(theme, "Frame", "card", UiStyle::White, {0, 0})->rectTransform()->StretchOverParent();
     RectTransform* inner = Stretched(theme, "ThemeArtGo");
     inner->sizeDelta = {-24, -24};
@@ -245,18 +246,18 @@ GameObject* Views::ThemeUnlock(GameObject* parent) {
     ramp->TopColor = Color::FromBytes(0xFF, 0xB3, 0x6B);
     ramp->BottomColor = Color::FromBytes(0x8A, 0x5C, 0xFF);
     ramp->raycastTarget = false;
-    BottleArt(inner, {-80, -110}, std::array{WaterBlue, WaterRed, WaterYellow});
-    BottleArt(inner, {80, -110}, std::array{WaterGreen, WaterPurple, WaterOrange});
-    ImageAt(inner, "Sun", "circle", Alpha(UiStyle::White, 0.8f), {110, 110}, {0.5f, 0.5f}, {0, 150});
+    BottleArt(inner, {-64, -70}, std::array{WaterBlue, WaterRed, WaterYellow});
+    BottleArt(inner, {64, -70}, std::array{WaterGreen, WaterPurple, WaterOrange});
+    ImageAt(inner, "Sun", "circle", Alpha(UiStyle::White, 0.8f), {90, 90}, {0.5f, 0.5f}, {0, 110});
     view->ThemeArtGo = inner->gameObject();
     RectTransform* picture = Stretched(theme, "ThemeBgHolder");
     picture->sizeDelta = {-24, -24};
-    engine::Image* thumb = ImageAt(picture, "ThemeBg", "", UiStyle::White, {376, 516}, {0.5f, 0.5f}, {0, 0});
+    engine::Image* thumb = ImageAt(picture, "ThemeBg", "", UiStyle::White, {296, 356}, {0.5f, 0.5f}, {0, 0});
     thumb->preserveAspect = true;
     thumb->gameObject()->SetActive(false);
     view->ThemeBg = thumb;
-    view->ThemeName = TitleAt(theme, "ThemeName", "Sunset", UiStyle::TitleSize, UiStyle::White, {0.5f, 0},
-                              {0, -56});
+    view->ThemeName = TitleAt(theme, "ThemeName", "Sunset", UiStyle::TitleSize, UiStyle::White, {0.5f, 1},
+                              {0, 36});
     view->ThemeGo = theme->gameObject();
 
     engine::Button* getIt = ButtonAt(group, "GetItBtn", "Get it!", "check", ButtonKind::Primary, {340, 120},
@@ -291,7 +292,8 @@ GameObject* Views::RoleUnlock(GameObject* parent) {
     ImageAt(role, "Floor", "glow", Alpha(UiStyle::Night, 0.45f), {320, 80}, {0.5f, 0}, {0, 0});
     RectTransform* host = RectAt(role, "RoleLocation", {0, 0}, {0.5f, 0}, {0, 40});
     view->RoleLocation = host;
-    RectTransform* caption = InfoPill(role, "StageTitle", {380, 76}, {0.5f, 0}, {0, -70});
+    // The stage's name under the title, clear of the teacher's box below.
+    RectTransform* caption = InfoPill(role, "StageTitle", {340, 72}, {0.5f, 1}, {0, 10});
     view->StageText =
         TitleAt(caption, "StageText", "Primary 2", UiStyle::BodySize, UiStyle::White, {0.5f, 0.5f}, {0, 0});
     view->RoleGo = role->gameObject();
@@ -305,24 +307,32 @@ GameObject* Views::RoleUnlock(GameObject* parent) {
     view->ShowPs = show->gameObject();
 
     // A new outfit: the curtain draws over the old one and opens on the new, with a twinkle.
-    RectTransform* curtain = RectAt(group, "CurtainGo", {440, 520}, {0.5f, 0.5f}, {0, 80});
+    RectTransform* curtain = RectAt(group, "CurtainGo", {440, 470}, {0.5f, 0.5f}, {0, 50});
+    auto* curtainCanvas = curtain->gameObject()->AddComponent<engine::Canvas>();
+    curtainCanvas->overrideSorting = true;
+    view->CurtainCanvas = curtainCanvas;
     curtain->gameObject()->AddComponent<engine::RectMask>();
     auto* curtainMask = curtain->gameObject()->AddComponent<engine::Image>();
     curtainMask->color = Color::Clear();
     curtainMask->raycastTarget = false;
     auto curtainClip = std::make_shared<engine::AnimationClip>("Curtain");
     curtainClip->wrapMode = engine::ClipWrap::ClampForever;
+    constexpr Color Drape = Color::FromBytes(0xD9, 0x3A, 0x5C);
     for (auto [name, side] : {std::pair{"Left", -1.f}, std::pair{"Right", 1.f}}) {
-        engine::Image* drape =
-            ImageAt(curtain, name, "card", UiStyle::Berry, {230, 540}, {0.5f, 0.5f}, {side * 340, 0});
-        ImageAt(RT(drape), "Fold", "pill", Alpha(UiStyle::White, 0.18f), {40, 500}, {0.5f, 0.5f}, {side * -40, 0});
+        RectTransform* drape = RectAt(curtain, name, {230, 470}, {0.5f, 0.5f}, {side * 340, 0});
+        UiStyle::Image(drape, "Cloth", "", Drape, {0, 0})->rectTransform()->StretchOverParent();
+        for (int f = 0; f < 4; ++f)
+            ImageAt(drape, "Fold", "pill", Alpha(UiStyle::Night, 0.16f), {22, 480}, {0.5f, 0.5f},
+                    {-86 + f * 57.f, 0});
+        ImageAt(drape, "Tie", "pill", UiStyle::Gold, {240, 26}, {0.5f, 0.5f}, {0, -60});
         // Shut 0.4 s after it shows, open again from 1.1 s: the new outfit is in place at 1 s.
         curtainClip->SetCurve(name, "anchoredPosition.x",
                               engine::Curve({{0, side * 340, 0, 0},
-                                             {0.4f, side * 108, 0, 0},
-                                             {1.1f, side * 108, 0, 0},
+                                             {0.4f, side * 110, 0, 0},
+                                             {1.1f, side * 110, 0, 0},
                                              {1.6f, side * 340, 0, 0}}));
     }
+    ImageAt(curtain, "Valance", "", UiStyle::Berry, {440, 40}, {0.5f, 1}, {0, -20});
     SparkBurst(curtain, "Twinkle", {0, 0}, 140, UiStyle::Gold, UiStyle::White)->main.startDelay = 1.1f;
     engine::Animation* curtainAnim = AddClips(curtain->gameObject(), {curtainClip});
     curtainAnim->defaultClip = "Curtain";

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "kit/DataManager.h"
 #include "kit/SoundData.h"
@@ -41,6 +42,14 @@ void RoleUnlockView::OnEnter(std::any parm, Callback enterFinish, bool callAfter
         if (!newStage) engine::Log::Warning("role unlock: no stage reached at level " + std::to_string(level));
     }
     if (IsNewStageToggle) IsNewStageToggle->SetIsOn(IsNewSchool());
+    if (engine::Canvas* curtain = CurtainCanvas.Get()) {
+        // Just above the canvas the view is drawn with (the depth it was opened at).
+        for (engine::Transform* t = transform()->Parent(); t; t = t->Parent())
+            if (auto* c = t->gameObject()->GetComponent<engine::Canvas>(); c && c->DrawsItself()) {
+                curtain->sortingOrder = c->sortingOrder + 1;
+                break;
+            }
+    }
     SetRole(oldStage);
     if (StageText) StageText->text = stages.GetStage(oldStage).StageName;
     StartRoutine(RevealRoutine());

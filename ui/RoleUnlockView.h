@@ -14,6 +14,7 @@
 class Role;
 
 namespace engine {
+class Canvas;
 class RectTransform;
 class Text;
 }  // namespace engine
@@ -32,6 +33,8 @@ public:
     engine::Ref<engine::GameObject> RoleGo, CurtainGo;
     engine::Ref<engine::GameObject> ShowPs;  // the new school's burst
     engine::Ref<engine::Text> StageText;     // the name of the stage shown
+    // The curtain's own canvas: it must draw over the character, which sorts with the view's canvas.
+    engine::Ref<engine::Canvas> CurtainCanvas;
 
     // The character shown now (taken from the pool, given back when the screen closes).
     engine::Ref<Role> role;
