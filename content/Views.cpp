@@ -332,7 +332,6 @@ GameObject* Views::RoleUnlock(GameObject* parent) {
                                              {1.1f, side * 110, 0, 0},
                                              {1.6f, side * 340, 0, 0}}));
     }
-    ImageAt(curtain, "Valance", "", UiStyle::Berry, {440, 40}, {0.5f, 1}, {0, -20});
     SparkBurst(curtain, "Twinkle", {0, 0}, 140, UiStyle::Gold, UiStyle::White)->main.startDelay = 1.1f;
     engine::Animation* curtainAnim = AddClips(curtain->gameObject(), {curtainClip});
     curtainAnim->defaultClip = "Curtain";
