@@ -124,15 +124,17 @@ engine::ParticleSystem* SparkBurst(RectTransform* parent, const char* name, glm:
     return ps;
 }
 
-// The whole panel of an unlock screen shrinks away as it clears for the results.
+// The celebration's light shrinks away as the screen clears for the results (the view poses it back
+// at the start when it opens again).
 std::shared_ptr<engine::AnimationClip> BgHideClip() {
     auto clip = std::make_shared<engine::AnimationClip>(UI::UnlockView::BgHideClip);
-    clip->wrapMode = engine::ClipWrap::ClampForever;
+    clip->wrapMode = engine::ClipWrap::Once;
     ScaleCurve(*clip, "", engine::Curve::EaseInOut(0, 1, 0.2f, 0));
     return clip;
 }
 
-engine::Animation* AddClips(GameObject* go, std::initializer_list<std::shared_ptr<engine::AnimationClip>> clips) {
+engine::Animation* AddClips(GameObject* go,
+                            std::initializer_list<std::shared_ptr<engine::AnimationClip>> clips) {
     auto* anim = go->AddComponent<engine::Animation>();
     for (const auto& c : clips) anim->AddClip(c);
     return anim;
@@ -149,7 +151,8 @@ std::shared_ptr<engine::AnimationClip> PropJumpClip() {
 // The bundles pop in, as each is revealed.
 std::shared_ptr<engine::AnimationClip> PopInClip(const char* name) {
     auto clip = std::make_shared<engine::AnimationClip>(name);
-    clip->wrapMode = engine::ClipWrap::ClampForever;
+    // Once: the clip rewinds as it ends (keeping its last pose), so the next opening plays it anew.
+    clip->wrapMode = engine::ClipWrap::Once;
     ScaleCurve(*clip, "", engine::Curve({{0, 0.2f, 0, 0}, {0.16f, 1.15f, 0, 0}, {0.28f, 1, 0, 0}}));
     return clip;
 }
@@ -228,11 +231,10 @@ GameObject* Views::ThemeUnlock(GameObject* parent) {
     auto r = PopRoot<UI::ThemeUnlockView>(parent, "ThemeUnlockView", 0.8f);
     UI::ThemeUnlockView* view = r.view;
     RectTransform* group = UiStyle::Rect(r.rt, "Panel", {720, 1000});
-    view->BGAnim = AddClips(group->gameObject(), {BgHideClip()});
-
     RectTransform* bg = Stretched(group, "BgGo");
     Burst(bg, {0, 60}, 760, UiStyle::Lilac);
     view->BgGo = bg->gameObject();
+    view->BGAnim = AddClips(bg->gameObject(), {BgHideClip()});
     view->TitleGo = TitleRibbon(group, "TitleGo", "New theme!", UiStyle::Berry, 420)->gameObject();
 
     // The theme's picture in a white frame, its name under it.
@@ -256,8 +258,8 @@ GameObject* Views::ThemeUnlock(GameObject* parent) {
     thumb->preserveAspect = true;
     thumb->gameObject()->SetActive(false);
     view->ThemeBg = thumb;
-    view->ThemeName = TitleAt(theme, "ThemeName", "Sunset", UiStyle::TitleSize, UiStyle::White, {0.5f, 1},
-                              {0, 36});
+    view->ThemeName =
+        TitleAt(theme, "ThemeName", "Sunset", UiStyle::TitleSize, UiStyle::White, {0.5f, 1}, {0, 36});
     view->ThemeGo = theme->gameObject();
 
     engine::Button* getIt = ButtonAt(group, "GetItBtn", "Get it!", "check", ButtonKind::Primary, {340, 120},
@@ -271,11 +273,10 @@ GameObject* Views::RoleUnlock(GameObject* parent) {
     auto r = PopRoot<UI::RoleUnlockView>(parent, "RoleUnlockView", 0.8f);
     UI::RoleUnlockView* view = r.view;
     RectTransform* group = UiStyle::Rect(r.rt, "Panel", {720, 1000});
-    view->BGAnim = AddClips(group->gameObject(), {BgHideClip()});
-
     RectTransform* bg = Stretched(group, "BgGo");
     Burst(bg, {0, 80}, 760, UiStyle::Blue);
     view->BgGo = bg->gameObject();
+    view->BGAnim = AddClips(bg->gameObject(), {BgHideClip()});
 
     // "New school!" for a school change, "New look!" for an outfit.
     RectTransform* title = RectAt(group, "TitleGo", {560, 112}, {0.5f, 0.5f}, {0, 420});
@@ -316,7 +317,7 @@ GameObject* Views::RoleUnlock(GameObject* parent) {
     curtainMask->color = Color::Clear();
     curtainMask->raycastTarget = false;
     auto curtainClip = std::make_shared<engine::AnimationClip>("Curtain");
-    curtainClip->wrapMode = engine::ClipWrap::ClampForever;
+    curtainClip->wrapMode = engine::ClipWrap::Once;  // drawn anew at every opening
     constexpr Color Drape = Color::FromBytes(0xD9, 0x3A, 0x5C);
     for (auto [name, side] : {std::pair{"Left", -1.f}, std::pair{"Right", 1.f}}) {
         RectTransform* drape = RectAt(curtain, name, {230, 470}, {0.5f, 0.5f}, {side * 340, 0});

@@ -31,9 +31,9 @@
 #include "ui/GameMenu.h"
 #include "ui/GenderMenu.h"
 #include "ui/GuideInfoPop.h"
-#include "ui/UnlockView.h"
 #include "ui/UIInfo.h"
 #include "ui/UIManager.h"
+#include "ui/UnlockView.h"
 
 OrvaneKit::PrefsBool& GameController::isFirstPlay() {
     static OrvaneKit::PrefsBool item("IsFirstPlay", true);

@@ -39,7 +39,8 @@ void RoleUnlockView::OnEnter(std::any parm, Callback enterFinish, bool callAfter
         engine::Log::Info("new stage");
     } else {
         engine::Log::Info("old stage");
-        if (!newStage) engine::Log::Warning("role unlock: no stage reached at level " + std::to_string(level));
+        if (!newStage)
+            engine::Log::Warning("role unlock: no stage reached at level " + std::to_string(level));
     }
     if (IsNewStageToggle) IsNewStageToggle->SetIsOn(IsNewSchool());
     if (engine::Canvas* curtain = CurtainCanvas.Get()) {

@@ -278,8 +278,7 @@ bool SettlementMenu::OpenChest(std::function<void()> done) {
     const engine::Ref<SettlementMenu> self(this);
     const int serial = openSerial_;
     UIManager* ui = UIManager::Instance();
-    ui->ShowUIWithEnter(UIInfo::ChestView(), [self, serial, done = std::move(done)](BaseView* view,
-                                                                                    const std::any&) {
+    auto opened = [self, serial, done = std::move(done)](BaseView* view, const std::any&) {
         auto* chest = dynamic_cast<ChestView*>(view);
         SettlementMenu* me = self.Get();
         if (!chest || !me || me->openSerial_ != serial) return;
@@ -293,7 +292,8 @@ bool SettlementMenu::OpenChest(std::function<void()> done) {
             m->PoseGift("GiftBackOrigin");
         });
         chest->SetOnClosedAction(done);
-    });
+    };
+    ui->ShowUIWithEnter(UIInfo::ChestView(), std::move(opened));
     // Without its template nothing opened, and nothing would ever end the wait.
     if (dynamic_cast<ChestView*>(UIInfo::ChestView().ViewInstance.Get())) return true;
     engine::Log::Warning("settlement: the chest did not open, going on");

@@ -54,7 +54,8 @@ void ThemeUnlockView::ShowPicture(const std::string& thumbnail) {
             // At its own size, but never beyond the frame it sits in.
             const glm::vec2 size = sprite->Size();
             const glm::vec2 room = rt->ParentRect() ? rt->ParentRect()->Rect().size : size;
-            const float fit = size.x > 0 && size.y > 0 ? std::min({1.f, room.x / size.x, room.y / size.y}) : 1.f;
+            const float fit =
+                size.x > 0 && size.y > 0 ? std::min({1.f, room.x / size.x, room.y / size.y}) : 1.f;
             rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
             rt->sizeDelta = size * fit;
         }

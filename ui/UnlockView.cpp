@@ -15,6 +15,13 @@ void UnlockView::EnterBase(std::any parm, Callback enterFinish, bool callAfterAn
     lessonClosed_ = false;
     BaseView::OnEnter(std::move(parm), std::move(enterFinish), callAfterAnim);
     StopAllRoutines();
+    // The last leaving shrank the light away; posed at its start it is whole again.
+    if (engine::Animation* anim = BGAnim.Get(); anim && anim->GetClip(BgHideClip)) {
+        anim->Stop();
+        anim->SetTime(BgHideClip, 0);
+        anim->Play(BgHideClip);
+        anim->Stop();
+    }
 }
 
 void UnlockView::Back(Callback /*closeFinish*/) {}

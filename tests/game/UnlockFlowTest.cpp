@@ -28,7 +28,8 @@ class ThemeAtLevel {
 public:
     explicit ThemeAtLevel(int level) : shipped_(engine::Resources::Root()) {
         for (const auto& e : fs::directory_iterator(shipped_))
-            if (e.path().filename() != "Data") fs::create_symlink(fs::absolute(e.path()), dir_ / e.path().filename());
+            if (e.path().filename() != "Data")
+                fs::create_symlink(fs::absolute(e.path()), dir_ / e.path().filename());
         fs::create_directories(dir_ / "Data" / "Config");
         for (const auto& e : fs::directory_iterator(shipped_ / "Data"))
             if (e.path().filename() != "Config")

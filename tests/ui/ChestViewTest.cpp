@@ -101,7 +101,8 @@ protected:
     }
     static int FlightsInAir() {
         int n = 0;
-        for (auto* f : engine::GameObject::FindObjectsOfType<PropUnlockFX>()) n += f->gameObject()->ActiveInHierarchy();
+        for (auto* f : engine::GameObject::FindObjectsOfType<PropUnlockFX>())
+            n += f->gameObject()->ActiveInHierarchy();
         return n;
     }
 
@@ -120,14 +121,15 @@ TEST_F(ChestViewTest, TheBundleFollowsTheLevelReachedAndTheDrawAtItsBoundaries) 
         float r;
         Bundle bundle;
     } cases[] = {
-        {1, 0.9f, {2, 1}},     {30, 0.f, {2, 1}},      {30, 1.f, {2, 1}},     {31, 0.f, {3, 1}},
-        {31, 0.7f, {3, 1}},    {31, 0.7001f, {2, 2}},  {95, 1.f, {2, 2}},     {96, 0.f, {5, 2}},
-        {96, 0.5f, {5, 2}},    {96, 0.5001f, {8, 1}},  {96, 0.75f, {8, 1}},   {96, 0.7501f, {3, 3}},
+        {1, 0.9f, {2, 1}},  {30, 0.f, {2, 1}},     {30, 1.f, {2, 1}},   {31, 0.f, {3, 1}},
+        {31, 0.7f, {3, 1}}, {31, 0.7001f, {2, 2}}, {95, 1.f, {2, 2}},   {96, 0.f, {5, 2}},
+        {96, 0.5f, {5, 2}}, {96, 0.5001f, {8, 1}}, {96, 0.75f, {8, 1}}, {96, 0.7501f, {3, 3}},
         {300, 1.f, {3, 3}},
     };
     for (const auto& c : cases) {
         const Bundle b = ChestView::DrawBundle(c.level, c.r);
-        EXPECT_EQ(b, c.bundle) << "level " << c.level << " r " << c.r << ": " << b.retract << "+" << b.shuffle;
+        EXPECT_EQ(b, c.bundle) << "level " << c.level << " r " << c.r << ": " << b.retract << "+"
+                               << b.shuffle;
     }
 }
 
@@ -163,8 +165,8 @@ TEST_F(ChestViewTest, TheRevealShowsTheChestThenTheBundlesThenTheTwoButtons) {
     const struct {
         const engine::Ref<engine::GameObject>* go;
         float at;
-    } steps[] = {{&chest->BgGo, 0},      {&chest->ChestOpenPsGo, 1.2f}, {&chest->Prop1Go, 1.7f},
-                 {&chest->Prop2Go, 1.9f}, {&chest->VideoAdGo, 2.4f},    {&chest->NoThanksGo, 3.4f}};
+    } steps[] = {{&chest->BgGo, 0},       {&chest->ChestOpenPsGo, 1.2f}, {&chest->Prop1Go, 1.7f},
+                 {&chest->Prop2Go, 1.9f}, {&chest->VideoAdGo, 2.4f},     {&chest->NoThanksGo, 3.4f}};
     for (const auto& s : steps) EXPECT_NEAR(shownAt(*s.go), s.at, 1.5f / 60) << (*s.go)->Name();
     EXPECT_TRUE(chest->VideoAdBtn->interactable);
 }

@@ -174,6 +174,8 @@ TEST_F(UnlockScreensTest, TheCharacterScreenShowsTheOldStageThenTheNewOneAndTheR
     } cases[] = {
         {10, false, "Boy_Primary_1", "Boy_Primary_2", 0.5f + 0.3f + 0.5f + 0.3f + 1 + 1.1f + 0.8f + 0.2f},
         {40, true, "Boy_Primary_3", "Boy_Middle_1", 0.5f + 0.3f + 0.5f + 2.2f + 0.5f + 0.2f},
+        // An outfit again, on the instance that has played both reveals: the curtain is drawn anew.
+        {20, false, "Boy_Primary_2", "Boy_Primary_3", 0.5f + 0.3f + 0.5f + 0.3f + 1 + 1.1f + 0.8f + 0.2f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -188,14 +190,26 @@ TEST_F(UnlockScreensTest, TheCharacterScreenShowsTheOldStageThenTheNewOneAndTheR
         EXPECT_EQ(view->RoleLocation->LocalScale(), glm::vec3(first->UnlockViewScale));
         EXPECT_EQ(first->mTransform()->Parent(), view->RoleLocation);
 
-        const float lesson = UntilLesson(10);
-        EXPECT_NEAR(lesson, c.lessonAt, 1.5f / 60);
+        // The new outfit is put on behind the closed curtain.
+        const float start = engine::Time::GameTime();
+        while (StageOf(view->role.Get()) == c.before && engine::Time::GameTime() - start < 8) Frames(1);
+        if (!c.school) {
+            auto* drape = dynamic_cast<engine::RectTransform*>(view->CurtainGo->transform()->Find("Left"));
+            ASSERT_NE(drape, nullptr);
+            EXPECT_GT(drape->anchoredPosition.x, -120.f) << "the curtain is shut";
+        }
+        UntilLesson(10);
+        const float lesson = engine::Time::GameTime() - start;
+        EXPECT_NEAR(lesson, c.lessonAt, 5.f / 60) << "within a frame or so of each of the chained waits";
+        EXPECT_EQ(view->BgGo->transform()->LocalScale(), glm::vec3(1)) << "the light is whole again";
         EXPECT_EQ(StageOf(view->role.Get()), c.after);
         EXPECT_TRUE(first->IsDestroyInPool) << "the old character went back to its pool";
-        EXPECT_EQ(view->StageText->text, DataManager::UnlockRoleConfig().GetStage(view->newStage->Stage).StageName);
+        EXPECT_EQ(view->StageText->text,
+                  DataManager::UnlockRoleConfig().GetStage(view->newStage->Stage).StageName);
         EXPECT_EQ(view->CurtainGo->ActiveSelf(), !c.school);
         ASSERT_NE(Lesson(), nullptr);
-        EXPECT_EQ(Lesson()->CurrentGuideEvent, c.school ? &Lesson()->GuideNewRole : &Lesson()->GuideNewDressUp);
+        EXPECT_EQ(Lesson()->CurrentGuideEvent,
+                  c.school ? &Lesson()->GuideNewRole : &Lesson()->GuideNewDressUp);
         EXPECT_TRUE(Lesson()->dontShowMask);
 
         ReadLesson();
