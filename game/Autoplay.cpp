@@ -40,18 +40,16 @@ void Autoplay::AddStandardRules() {
     // Pop-ups that can stand over the table or the results, each answered the way that spends
     // nothing and grants no coins, so a run's coins are exactly its levels' rewards.
     AddRule({"prop introduction", [] { return PressTopViewButton("PropUnlockView", {"GetItBtn"}); }});
-    AddRule({"chest", [] { return PressTopViewButton("ChestView", {"NoThanksBtn", "GiveUpBtn"}); }});
+    // The chest's props cost a video and no coins: taken whenever a video is offered.
+    AddRule({"chest", [] { return PressTopViewButton("ChestView", {"VideoAdBtn", "NoThanksBtn"}); }});
     // A player in a hurry: not now (no rating sent, so the next listed level asks again).
     AddRule({"rating", [] { return PressTopViewButton("Rate", {"NotNowBtn", "CloseButton"}); }});
     // Stay in the game; the settings are closed as they were found.
     AddRule({"quit", [] { return PressTopViewButton("Quit", {"StayBtn"}); }});
     AddRule({"settings", [] { return PressTopViewButton("Setting", {"CloseButton"}); }});
-    AddRule({"character unlock", [] {
-                 return PressTopViewButton("RoleUnlockView", {"ContinueBtn", "CloseBtn"});
-             }});
-    AddRule({"theme unlock", [] {
-                 return PressTopViewButton("ThemeUnlockView", {"ContinueBtn", "CloseBtn"});
-             }});
+    // The celebrations offer their button once the teacher has spoken (the lesson rule below).
+    AddRule({"character unlock", [] { return PressTopViewButton("RoleUnlockView", {"GetItBtn"}); }});
+    AddRule({"theme unlock", [] { return PressTopViewButton("ThemeUnlockView", {"GetItBtn"}); }});
     AddRule({"lesson", [this] { return AnswerLesson(); }});
     AddRule({"undo the lesson's shuffle", [this] { return UndoLessonShuffle(); }});
     // The gender menu: confirm once it offers to (after a pick, or the stored one), else pick the boy.

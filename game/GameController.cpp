@@ -33,6 +33,7 @@
 #include "ui/GuideInfoPop.h"
 #include "ui/UIInfo.h"
 #include "ui/UIManager.h"
+#include "ui/UnlockView.h"
 
 OrvaneKit::PrefsBool& GameController::isFirstPlay() {
     static OrvaneKit::PrefsBool item("IsFirstPlay", true);
@@ -228,6 +229,7 @@ engine::Routine GameController::GameFinishFlow(float delay) {
         co_return;
     }
     const int n = currentPlayLevel_;
+    // One celebration a level at most: a new stage outranks a new theme, which is unlocked all the same.
     const StageInfo* stage = nullptr;
     UIData* unlock = nullptr;
     if (DataManager::UnlockRoleConfig().IsUpgradeLevel(n, stage))
@@ -235,8 +237,10 @@ engine::Routine GameController::GameFinishFlow(float delay) {
     else if (DataManager::ThemeData().HasUnlockTheme(n))
         unlock = &UIInfo::ThemeUnlock();
     // The unlock screens open the results themselves when they are dismissed.
+    unlockClosed_ = false;
     if (unlock && OpenUnlockView(*unlock)) {
-        co_await engine::WaitUntil{[unlock] { return !unlock->ViewInstance; }};
+        // Closed by its button, or taken away by other means (which runs no closing action).
+        co_await engine::WaitUntil{[this, unlock] { return unlockClosed_ || !unlock->ViewInstance; }};
     } else {
         OpenSettlement();
     }
@@ -259,7 +263,13 @@ bool GameController::IsScreenBuilt(UIData& entry) {
 bool GameController::OpenUnlockView(UIData& entry) {
     // Until an unlock screen is built it would never lead on to the results: go there directly.
     if (!IsScreenBuilt(entry)) return false;
-    UIManager::Instance()->ShowUIWithEnter(entry);
+    const engine::Ref<GameController> self(this);
+    UIManager::Instance()->ShowUIWithEnter(entry, [self](UI::BaseView* view, const std::any&) {
+        if (auto* screen = dynamic_cast<UI::UnlockView*>(view))
+            screen->SetOnClosedAction([self] {
+                if (self) self->unlockClosed_ = true;
+            });
+    });
     return entry.ViewInstance.Get() != nullptr;
 }
 

@@ -99,4 +99,5 @@ private:
     GraphicsLevels graphics_;
     int setUpCount_ = 0;
     bool finishFlowRunning_ = false;
+    bool unlockClosed_ = false;  // the unlock screen the finish flow opened has run its closing action
 };

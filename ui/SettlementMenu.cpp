@@ -28,6 +28,7 @@
 #include "progress/IGameController.h"
 #include "progress/LevelController.h"
 #include "puzzle/PlayController.h"
+#include "ui/ChestView.h"
 #include "ui/GameMenu.h"
 #include "ui/UIFXManager.h"
 #include "ui/UIInfo.h"
@@ -265,17 +266,38 @@ engine::Routine SettlementMenu::ChestRoutine() {
     PlayClip(GiftAnim.Get(), "GiftToCenter");
     co_await engine::WaitForSeconds{0.5f};
     chestClosed_ = false;
-    if (OpenChest([this] { chestClosed_ = true; }))
+    if (OpenChest([self = engine::Ref<SettlementMenu>(this)] {
+            if (self) self->chestClosed_ = true;
+        }))
         co_await engine::WaitUntil{[this] { return chestClosed_; }};
     PlayClip(GiftAnim.Get(), "GiftBackOrigin");
     co_await engine::WaitForSeconds{0.3f};
 }
 
-// The chest and the rating pop-up are screens of their own; until their classes exist their frame-only
-// templates could never close, so the settlement screen goes on without them.
 bool SettlementMenu::OpenChest(std::function<void()> done) {
-    (void)done;
-    engine::Log::Info("settlement: no chest screen yet");
+    const engine::Ref<SettlementMenu> self(this);
+    const int serial = openSerial_;
+    UIManager* ui = UIManager::Instance();
+    auto opened = [self, serial, done = std::move(done)](BaseView* view, const std::any&) {
+        auto* chest = dynamic_cast<ChestView*>(view);
+        SettlementMenu* me = self.Get();
+        if (!chest || !me || me->openSerial_ != serial) return;
+        Show(me->ChestGo, false);
+        Show(me->FakeGiftGo, false);
+        Show(me->GiftGo, true);
+        chest->SetBeforeClosedAction([self, serial] {
+            SettlementMenu* m = self.Get();
+            if (!m || m->openSerial_ != serial) return;
+            Show(m->ChestGo, true);
+            m->PoseGift("GiftBackOrigin");
+        });
+        chest->SetOnClosedAction(done);
+    };
+    ui->ShowUIWithEnter(UIInfo::ChestView(), std::move(opened));
+    // Without its template nothing opened, and nothing would ever end the wait.
+    if (dynamic_cast<ChestView*>(UIInfo::ChestView().ViewInstance.Get())) return true;
+    engine::Log::Warning("settlement: the chest did not open, going on");
+    if (BaseView* other = UIInfo::ChestView().ViewInstance.Get()) ui->CloseUI(other, {}, false);
     return false;
 }
 

@@ -1,7 +1,9 @@
 // The win screen drawn by the GL backend after a won level, for a look: written to
-// /tmp/settlement-*.png (the reveal done, and the video's coins landing).
+// /tmp/settlement-*.png (the reveal done, and the video's coins landing), and the chest of level 10
+// to /tmp/end-shots/chest-*.png.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "content/Content.h"
@@ -14,6 +16,7 @@
 #include "platform/Platform.h"
 #include "progress/IGameController.h"
 #include "tests/support/ShotFixture.h"
+#include "ui/ChestView.h"
 #include "ui/SettlementMenu.h"
 #include "ui/UIInfo.h"
 #include "ui/UIManager.h"
@@ -58,6 +61,16 @@ TEST_F(SettlementShots, TheResultsOfAWonLevel) {
     ASSERT_NE(view, nullptr);
     Frames(110);  // confetti over the title, the stars arriving
     Shot("/tmp/settlement-reveal.png");
+    // Level 10 brings the chest: photographed at its reveal, then its bundle taken and flown.
+    auto chest = [] { return dynamic_cast<UI::ChestView*>(UIInfo::ChestView().ViewInstance.Get()); };
+    for (int i = 0; i < 60 * 10 && !(chest() && chest()->RevealDone()); ++i) Frames(1);
+    ASSERT_TRUE(chest() && chest()->RevealDone());
+    Frames(20);
+    std::filesystem::create_directories("/tmp/end-shots");
+    Shot("/tmp/end-shots/chest-reveal.png");
+    chest()->VideoAdBtn->Press();
+    Frames(40);
+    Shot("/tmp/end-shots/chest-props-flying.png");
     for (int i = 0; i < 60 * 10 && !view->RevealDone(); ++i) Frames(1);
     ASSERT_TRUE(view->RevealDone());
     Frames(30);

@@ -9,6 +9,8 @@
 #include "content/SettingViews.h"
 #include "content/SettlementView.h"
 #include "content/UiEffects.h"
+#include "content/ViewKit.h"
+#include "content/Views.h"
 #include "engine/BackKey.h"
 #include "engine/GameObject.h"
 #include "engine/Store.h"
@@ -26,6 +28,7 @@
 #include "tests/platform/PlatformFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ViewFixture.h"
+#include "ui/ChestView.h"
 #include "ui/RateMenu.h"
 #include "ui/SettlementMenu.h"
 #include "ui/UIFXManager.h"
@@ -70,6 +73,9 @@ protected:
         SettlementView::Register();
         testsupport::RegisterView(UIInfo::HomePanel().Path);
         testsupport::RegisterView(UIInfo::GameMenu().Path);
+        // A frame with no chest view in it: the results go on without the chest (a test that wants it
+        // registers the real one), whatever an earlier test left registered.
+        testsupport::RegisterView(UIInfo::ChestView().Path);
         IGameController::Install(&game);
         host = &UseRecordingHost();
         host->answers["internalIsVideoAdsReady"] = true;
@@ -191,6 +197,32 @@ TEST_F(SettlementTest, TheProgressBarFillsTheLevelsSlotAndOnlyEveryFifthNewLevel
         ui->CloseUI(UIInfo::Settlement(), {}, false);
         Frames(1);
     }
+}
+
+TEST_F(SettlementTest, TheRevealWaitsForTheChestAndPutsTheGiftBackBeforeItCloses) {
+    ViewKit::RegisterViews({{&UIInfo::ChestView(), &Views::ChestView}});  // the real one, this time
+    LevelController::LevelNum(11);
+    SettlementMenu* view = Open(10, false, false);
+    ASSERT_NE(view, nullptr);
+    auto chest = [] { return dynamic_cast<UI::ChestView*>(UIInfo::ChestView().ViewInstance.Get()); };
+    StepUntil([&] { return chest() && chest()->RevealDone(); }, 10);
+    ASSERT_TRUE(chest() && chest()->RevealDone());
+    // While the chest is open the gift is open at the centre and the reveal waits.
+    EXPECT_FALSE(view->ChestGo->ActiveSelf());
+    EXPECT_FALSE(view->FakeGiftGo->ActiveSelf());
+    EXPECT_TRUE(view->GiftGo->ActiveSelf());
+    Seconds(3);
+    EXPECT_FALSE(view->VideoAdGo->ActiveSelf()) << "the results wait for the chest";
+
+    chest()->OnGiveUpBtnClick();
+    EXPECT_TRUE(view->ChestGo->ActiveSelf()) << "put back as the chest starts closing";
+    const float closed = StepUntil([] { return !UIInfo::ChestView().ViewInstance; }, 2);
+    ASSERT_GE(closed, 0);
+    // Then the gift goes home (0.3 s) and the video is offered.
+    const float offered = StepUntil([view] { return view->VideoAdGo->ActiveSelf(); }, 2);
+    EXPECT_NEAR(offered, 0.3f, 1.5f / 60);
+    StepUntil([view] { return view->RevealDone(); }, 5);
+    EXPECT_TRUE(view->RevealDone());
 }
 
 TEST_F(SettlementTest, TheRevealShowsTheButtonsLastAndTheBackKeyDoesNothing) {
