@@ -119,6 +119,9 @@ void GameController::PreloadUIPage(UIData& ui, bool withEnter) {
 
 void GameController::Start() {
     if (GenderController::HasSelectGender()) {
+        // The theme in use stands behind the home screen already: a window wider than the game's
+        // column shows its backdrop at the sides.
+        if (ThemeController* themes = ThemeController::RecordedInstance()) themes->ShowUsingTheme();
         UIManager::Instance()->ShowUIWithEnter(UIInfo::HomePanel());
         AudioManager::Instance()->PlayBGM(false, false, MusicDuration);
         return;
@@ -199,7 +202,8 @@ void GameController::CreateNewGame(bool isOldLevel, int oldLevel) {
     if (UIManager* ui = UIManager::RecordedInstance())
         if (auto* menu = dynamic_cast<UI::GameMenu*>(ui->GetOpenedView(UIInfo::GameMenu())))
             menu->OnNewLevelInit();
-    ThemeController::Instance()->ShowTheme(UserLocalData::ThemeID());
+    // Through the unlock test: an edited or stale stored id never shows a locked theme.
+    ThemeController::Instance()->ShowUsingTheme();
 
     if (level.puzzle) PlayController::Instance()->InitPuzzle(*level.puzzle);
 

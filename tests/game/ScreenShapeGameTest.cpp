@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "meta/Theme.h"
 #include "meta/ThemeController.h"
+#include "meta/ThemeUIBg.h"
 #include "progress/Game.h"
 #include "puzzle/Bottle.h"
 #include "puzzle/PlayController.h"
@@ -152,6 +153,32 @@ TEST_F(ScreenShapeGameTest, AScreenResizedMidLevelIsLaidOutAgainOnTheNextFrameAn
     ASSERT_TRUE(Settle());
     EXPECT_FALSE(PlayController::Instance()->HasBottleSelect);
     EXPECT_EQ(WaterStates(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A landscape window shows the theme in use at the sides of the home screen too, before any level.
+TEST_F(ScreenShapeGameTest, ALandscapeHomeScreenHasTheThemeInUseAtItsSides) {
+    engine::Renderer::Init(std::make_unique<engine::NullBackend>(glm::ivec2(1920, 1080)));
+    ReturningPlayer();
+    engine::Store::SetInt("ThemeIsUnlock_2", 1);
+    engine::Store::SetInt("UsingThemeID", 2);
+    StartGame();
+    ASSERT_TRUE(StepUntil([] {
+        UI::BaseView* home = UIInfo::MainMenu().ViewInstance.Get();
+        return home && home->CanInteractive();
+    }));
+    ThemeController* themes = ThemeController::RecordedInstance();
+    ASSERT_NE(themes, nullptr);
+    ASSERT_TRUE(themes->ThemeUICam);
+    EXPECT_TRUE(themes->ThemeUICam->Enabled()) << "the backdrop draws the sides";
+    EXPECT_EQ(themes->ThemeUICam->rect, glm::vec4(0, 0, 1, 1));
+    int shown = -1;
+    for (ThemeUIBg* bg : themes->AllThemeBG)
+        if (bg && bg->gameObject()->ActiveInHierarchy()) shown = bg->ID;
+    EXPECT_EQ(shown, 2);
 }
 
 }  // namespace
