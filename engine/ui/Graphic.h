@@ -22,6 +22,7 @@ namespace engine {
 
 class Canvas;
 class Material;
+class MeshEffect;
 class Texture;
 
 struct UiVertex {
@@ -104,6 +105,10 @@ public:
     std::uint64_t GeometryVersion() const { return geometryVersion_; }
     // How many times CachedMesh built the geometry (tests read it).
     unsigned GeometryBuilds() const { return geometryBuilds_; }
+    // Every value the geometry is made from but the rect, the pixel scale, the material and the
+    // texture (which the canvas watches itself): the colour, the graphic's own values and those of its
+    // mesh effects. False when the graphic or an effect cannot tell.
+    bool WriteStateKey(GeometryKey& key) const;
 
     // "UI/Default": vertex colour times texture, alpha blended, no depth. With "_ClipClearTexels" 1
     // (the canvas sets it on a mask's shape) texels of alpha below 0.01 are not drawn at all, nor
@@ -119,6 +124,13 @@ protected:
 
 private:
     bool WriteFullKey(GeometryKey& key, float pixelScale, const UiRect& rect) const;
+    // The mesh effects on the object, in component order; looked for again only after the object's
+    // components (or anything below it) changed.
+    const std::vector<MeshEffect*>& Effects() const;
+
+    mutable std::vector<MeshEffect*> effects_;
+    mutable std::uint64_t effectsStamp_ = 0;
+    mutable bool effectsKnown_ = false;
 
     UiMesh cached_;
     GeometryKey key_;
