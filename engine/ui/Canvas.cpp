@@ -503,6 +503,7 @@ void Canvas::Collect(GameObject* go, const glm::mat4& matrix, const UiRect* rect
     }
     for (Transform* child : go->transform()->Children()) {
         auto* rt = child->AsRect();
+        const std::size_t entriesBefore = entryCount_;
         watchedTransforms_.push_back({child, rt});
         if (rt) {
             const UiRect childRect = RectIn(*rt, rect);
@@ -510,6 +511,9 @@ void Canvas::Collect(GameObject* go, const glm::mat4& matrix, const UiRect* rect
         } else {
             Collect(child->gameObject(), matrix * child->LocalMatrix(), nullptr);
         }
+        // A branch that batched nothing (a character's meshes, say) may move freely: the world
+        // renderers in it are placed afresh every frame, and the batch does not depend on it.
+        if (entryCount_ == entriesBefore) watchedTransforms_.pop_back();
     }
     if (shape) {
         --maskDepth_;
@@ -689,6 +693,8 @@ void Canvas::GatherForOwnedCamera(const Camera& camera, std::vector<OwnedDraw>& 
         return a.walk < b.walk;
     });
     const glm::mat4 placement = CameraPlacement(camera);
+    const Transform* rootTransform = RootCanvas()->transform();
+    anchors_.clear();
     for (const DrawEntry& e : drawOrder_) {
         if (!e.renderer) {
             out.push_back({this, &mesh_, placement});
@@ -697,11 +703,28 @@ void Canvas::GatherForOwnedCamera(const Camera& camera, std::vector<OwnedDraw>& 
         glm::mat4 world(1.f);
         const Mesh* mesh = e.renderer->PrepareForCamera(camera, world);
         if (!mesh) continue;
-        // What the renderer placed in the world goes where its object sits in canvas space.
-        const Transform& t = *e.renderer->transform();
-        const glm::mat4 toWorld = t.LocalToWorldMatrix();
-        if (std::abs(glm::determinant(toWorld)) < 1e-12f) continue;  // scaled to nothing
-        out.push_back({e.renderer, mesh, placement * CanvasMatrix(t) * glm::inverse(toWorld) * world});
+        // What the renderer placed in the world goes where its object sits in canvas space:
+        // CanvasMatrix(t) * inverse(LocalToWorld(t)) * world. Below the nearest rectangle (or the root
+        // canvas) above t, the canvas and the world matrices grow by the same local matrices, so the
+        // first two factors depend on that anchor alone: worked out once per anchor, not per renderer.
+        const Transform* anchor = e.renderer->transform();
+        float scaleDet = 1.f;  // the determinant of the local matrices between t and its anchor
+        while (anchor->Parent() && anchor != rootTransform && !anchor->AsRect()) {
+            const glm::vec3& s = anchor->LocalScale();
+            scaleDet *= s.x * s.y * s.z;
+            anchor = anchor->Parent();
+        }
+        auto found = std::find_if(anchors_.begin(), anchors_.end(),
+                                  [&](const Anchor& a) { return a.transform == anchor; });
+        if (found == anchors_.end()) {
+            const glm::mat4 toWorld = anchor->LocalToWorldMatrix();
+            const float det = glm::determinant(toWorld);
+            const glm::mat4 fromWorld = std::abs(det) < 1e-12f ? glm::mat4(0.f) : glm::inverse(toWorld);
+            anchors_.push_back({anchor, placement * CanvasMatrix(*anchor) * fromWorld, det});
+            found = anchors_.end() - 1;
+        }
+        if (std::abs(found->det * scaleDet) < 1e-12f) continue;  // scaled to nothing
+        out.push_back({e.renderer, mesh, found->placedFromWorld * world});
     }
 }
 

@@ -122,6 +122,13 @@ private:
         int layer, order, tie, walk;
         RenderComponent* renderer;  // null: the batch
     };
+    // A transform world renderers hang below through plain transforms only, with what maps the world
+    // onto this camera's placement of canvas space there.
+    struct Anchor {
+        const Transform* transform;
+        glm::mat4 placedFromWorld;
+        float det;  // of the anchor's local-to-world matrix
+    };
     // One graphic of the batch as the walk found it; the batch is built again when any differs.
     struct BatchEntry {
         Graphic* graphic = nullptr;
@@ -198,6 +205,7 @@ private:
     unsigned batchBuilds_ = 0;
     std::vector<WorldEntry> worldRenderers_;
     std::vector<DrawEntry> drawOrder_;
+    std::vector<Anchor> anchors_;
 
     mutable const GameObject* top_ = nullptr;  // the scene root above, for its stamp
     mutable std::uint64_t placedStamp_ = 0, placedTopStamp_ = 0;

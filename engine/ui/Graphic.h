@@ -4,6 +4,7 @@
 // and builds it again only when a value it is made from changed (see GeometryKey).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -54,24 +55,28 @@ public:
         Add(text.size());
         Append(text.data(), text.size());
     }
-    void Clear() { bytes_.clear(); }
+    void Clear() { size_ = 0; }
     bool operator==(const GeometryKey& o) const {
-        return bytes_.size() == o.bytes_.size() &&
-               (bytes_.empty() || std::memcmp(bytes_.data(), o.bytes_.data(), bytes_.size()) == 0);
+        return size_ == o.size_ && (size_ == 0 || std::memcmp(bytes_.data(), o.bytes_.data(), size_) == 0);
     }
-    void swap(GeometryKey& o) noexcept { bytes_.swap(o.bytes_); }
+    void swap(GeometryKey& o) noexcept {
+        bytes_.swap(o.bytes_);
+        std::swap(size_, o.size_);
+    }
 
 private:
-    // Grown and copied into, not vector::insert of a byte range: after Clear, GCC 12 at -O3 reports
-    // false out-of-bounds writes (-Warray-bounds, -Wstringop-overflow) inside the library's insert.
+    // The storage only grows and is written over; size_ says how much of it is the key. Copied into,
+    // not vector::insert of a byte range: after a clear, GCC 12 at -O3 reports false out-of-bounds
+    // writes (-Warray-bounds, -Wstringop-overflow) inside the library's insert.
     void Append(const void* data, std::size_t size) {
         if (size == 0) return;
-        const std::size_t at = bytes_.size();
-        bytes_.resize(at + size);
-        std::memcpy(bytes_.data() + at, data, size);
+        if (size_ + size > bytes_.size()) bytes_.resize(std::max(2 * bytes_.size(), size_ + size));
+        std::memcpy(bytes_.data() + size_, data, size);
+        size_ += size;
     }
 
     std::vector<std::byte> bytes_;
+    std::size_t size_ = 0;
 };
 
 class Graphic : public Component {
