@@ -62,7 +62,7 @@ UI::GameMenu* Menu() {
     return dynamic_cast<UI::GameMenu*>(UIInfo::GameMenu().ViewInstance.Get());
 }
 
-Run Play(PlayController* play) {
+Run Play(PlayController* play, bool traceAllocations = false) {
     BottleFactory::Instance()->ClearBottles();
     PlayerOperatorController::Instance()->Init();
     play->InitPuzzle(HeaviestTable());
@@ -70,9 +70,11 @@ Run Play(PlayController* play) {
     engine::FixedStep step;
     auto frame = [&](FrameKind kind) {
         const long long before = AllocationCount();
+        TraceAllocations(traceAllocations);
         const auto t0 = std::chrono::steady_clock::now();
         engine::World::Get().Frame(step.Step());
         const auto t1 = std::chrono::steady_clock::now();
+        TraceAllocations(false);
         run.frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         run.allocations.push_back(AllocationCount() - before);
         run.drawCalls.push_back(engine::Renderer::Stats().drawCalls);
@@ -121,7 +123,7 @@ double Percentile(std::vector<double> v, double p) {
 }  // namespace
 
 int main() {
-    engine::Log::SetEnabled(getenv("GW_LOG") != nullptr);
+    engine::Log::SetEnabled(false);
     engine::Random::Seed(5);
     engine::World::Get().SetRenderHook([] { engine::Renderer::RenderFrame(); });  // null backend
     // A player who has been here before, with the props unlocked and a deep stock of them.
@@ -152,7 +154,8 @@ int main() {
     // bottle pool hands its instances out in a new order each level, so it takes a few rounds.
     for (int i = 0; i < 4; ++i) Play(play);
     bench::CallgrindBegin();
-    const Run run = Play(play);
+    // GW_TRACE_ALLOCATIONS=1: the call stack of every allocation in a measured frame, on standard error.
+    const Run run = Play(play, std::getenv("GW_TRACE_ALLOCATIONS") != nullptr);
     bench::CallgrindEnd("bench_play: 15 bottles under the in-level menu");
 
     double sum = 0;

@@ -74,8 +74,8 @@ void Button::Press() {
     if (!interactable || !IsActiveAndEnabled()) return;
     // By index: a listener may add listeners; a cleared list ends the loop.
     for (std::size_t i = 0; i < onClick_.size(); ++i) {
-        Listener l = onClick_[i];
-        l();
+        const std::shared_ptr<const Listener> l = onClick_[i];
+        (*l)();
     }
 }
 
