@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/Callgrind.h"
 #include "content/GameScene.h"
 #include "engine/FixedStep.h"
 #include "engine/GameObject.h"
@@ -31,24 +32,30 @@ struct Figures {
     double meanMs = 0, maxMs = 0;
     double allocationsPerFrame = 0;
     double batchBuildsPerFrame = 0;  // canvases whose batch was built again, summed over canvases
+    double walksPerFrame = 0;        // canvases that walked their tree, summed over canvases
     int framesWithAllocations = 0, frames = 0;
 };
 
-// Runs frames, calling before(i) ahead of frame i (where the animation is poked), and measures them.
-Figures Measure(int frames, const std::function<void(int)>& before = {}) {
+// Runs frames, calling before(i) ahead of frame i (where the animation is poked), and measures them;
+// under callgrind, a named measurement is a dump of that name.
+Figures Measure(int frames, const std::function<void(int)>& before = {}, const char* dump = nullptr) {
     const engine::FixedStep step;
     Figures f;
-    long long allocations = 0, builds = 0;
+    long long allocations = 0, builds = 0, walks = 0;
     double sum = 0;
-    auto batchBuilds = [] {
-        long long n = 0;
-        engine::GameObject::ForEachObjectOfType<engine::Canvas>(
-            [&](engine::Canvas* c) { n += c->BatchBuilds(); });
-        return n;
+    // Summed over the canvases alive now (one walk over the components, outside the frame).
+    auto canvasCounts = [](long long& builds, long long& walks) {
+        builds = walks = 0;
+        engine::GameObject::ForEachObjectOfType<engine::Canvas>([&](engine::Canvas* c) {
+            builds += c->BatchBuilds();
+            walks += c->Walks();
+        });
     };
+    if (dump) bench::CallgrindBegin();
     for (int i = 0; i < frames; ++i) {
         if (before) before(i);
-        const long long b0 = batchBuilds();
+        long long b0 = 0, w0 = 0;
+        canvasCounts(b0, w0);
         const long long a0 = AllocationCount();
         const auto t0 = std::chrono::steady_clock::now();
         engine::World::Get().Frame(step.Step());
@@ -59,20 +66,25 @@ Figures Measure(int frames, const std::function<void(int)>& before = {}) {
         f.maxMs = std::max(f.maxMs, ms);
         allocations += a;
         f.framesWithAllocations += a > 0;
-        builds += batchBuilds() - b0;
+        long long b1 = 0, w1 = 0;
+        canvasCounts(b1, w1);
+        builds += b1 - b0;
+        walks += w1 - w0;
     }
+    if (dump) bench::CallgrindEnd(dump);
     f.frames = frames;
     f.meanMs = sum / frames;
     f.allocationsPerFrame = static_cast<double>(allocations) / frames;
     f.batchBuildsPerFrame = static_cast<double>(builds) / frames;
+    f.walksPerFrame = static_cast<double>(walks) / frames;
     return f;
 }
 
 void Print(const char* what, const Figures& f) {
     std::printf(
         "%-44s mean %.3f ms, max %.3f ms, allocations %.2f a frame (%d of %d frames allocate), "
-        "canvas batches built %.2f a frame\n",
-        what, f.meanMs, f.maxMs, f.allocationsPerFrame, f.framesWithAllocations, f.frames,
+        "canvas walks %.2f, batches built %.2f a frame\n",
+        what, f.meanMs, f.maxMs, f.allocationsPerFrame, f.framesWithAllocations, f.frames, f.walksPerFrame,
         f.batchBuildsPerFrame);
 }
 
@@ -127,8 +139,8 @@ int main() {
     std::printf("interface cost per frame, null renderer, after warm-up\n");
     step.Frames(240);            // enter animations end, caches fill
     Measure(240, PokeHomeTabs);  // warm-up of the tab animations
-    Print("home screen, quiet:", Measure(300));
-    Print("home screen, tabs sliding:", Measure(240, PokeHomeTabs));
+    Print("home screen, quiet:", Measure(300, {}, "bench_ui: home screen, quiet"));
+    Print("home screen, tabs sliding:", Measure(240, PokeHomeTabs, "bench_ui: home screen, tabs sliding"));
 
     auto* main = dynamic_cast<UI::MainMenu*>(UIInfo::MainMenu().ViewInstance.Get());
     if (!main) {
@@ -143,9 +155,12 @@ int main() {
     }
     Measure(160, PokeOptions);  // warm-up
     step.Frames(120);
-    Print("level with the in-level menu, quiet:", Measure(300));
-    Print("level, options pop-up opening and closing:", Measure(240, PokeOptions));
+    Print("level with the in-level menu, quiet:", Measure(300, {}, "bench_ui: level, quiet"));
+    Print("level, options pop-up opening and closing:",
+          Measure(240, PokeOptions, "bench_ui: level, options pop-up"));
 
+    if (bench::UnderCallgrind())
+        std::printf("callgrind: each measurement above is the dump of its name, in this order\n");
     GameScene::TearDown();
     engine::World::Get().Clear();
     return 0;

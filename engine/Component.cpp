@@ -63,6 +63,7 @@ Transform* Component::transform() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (owner_) owner_->MarkHierarchyChanged();
     RefreshActiveState();
 }
 

@@ -26,10 +26,23 @@ GameObject* GameObject::Parent() const {
     return transform_->Parent() ? transform_->Parent()->gameObject() : nullptr;
 }
 
-bool GameObject::ActiveInHierarchy() const {
+bool GameObject::ComputeActiveInHierarchy() const {
     for (const GameObject* go = this; go; go = go->Parent())
         if (!go->activeSelf_) return false;
     return true;
+}
+
+void GameObject::SetActiveInHierarchyInTree(bool active) {
+    activeInHierarchy_ = active;
+    // Below an object inactive itself nothing changes: it reads inactive either way.
+    for (Transform* child : transform_->Children())
+        if (GameObject* go = child->gameObject(); go->activeSelf_) go->SetActiveInHierarchyInTree(active);
+}
+
+void GameObject::MarkHierarchyChanged() {
+    static std::uint64_t next = 0;
+    const std::uint64_t stamp = ++next;
+    for (GameObject* go = this; go; go = go->Parent()) go->hierarchyStamp_ = stamp;
 }
 
 bool GameObject::IsPersistent() const {
@@ -42,6 +55,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    MarkHierarchyChanged();
     OnHierarchyActiveMaybeChanged(wasActive);
 }
 
@@ -52,7 +66,10 @@ void GameObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
     if (isRoot && it == roots.end()) roots.push_back(this);
     if (!isRoot && it != roots.end()) roots.erase(it);
 
-    if (wasActive != ActiveInHierarchy()) RefreshComponentsInTree();
+    const bool active = ComputeActiveInHierarchy();
+    // Every flag of the subtree first: an OnEnable below may look at an object further down.
+    if (active != activeInHierarchy_) SetActiveInHierarchyInTree(active);
+    if (wasActive != active) RefreshComponentsInTree();
 }
 
 void GameObject::RefreshComponentsInTree() {
@@ -75,6 +92,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
+    MarkHierarchyChanged();
     World::Get().AddComponent(c);
     c->RefreshActiveState();
 }

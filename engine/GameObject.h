@@ -2,6 +2,7 @@
 // GameObject::Create and owned by the world; destroyed with Object::Destroy at the end of the frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,8 +29,15 @@ public:
     GameObject* Parent() const;
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date by SetActive and SetParent, so the per-frame passes do not climb to the root.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
+
+    // Raised on this object and every one above it whenever the tree below changes shape: a child
+    // added, removed or moved among its siblings, an object activated or deactivated, a component
+    // added, enabled, disabled or destroyed. A canvas whose stamp has not moved walks nothing.
+    std::uint64_t HierarchyStamp() const { return hierarchyStamp_; }
+    void MarkHierarchyChanged();
 
     int Layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
@@ -75,13 +83,17 @@ private:
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
     void OnHierarchyActiveMaybeChanged(bool wasActive);
+    bool ComputeActiveInHierarchy() const;
+    void SetActiveInHierarchyInTree(bool active);
     void RefreshComponentsInTree();
     static const std::vector<Component*>& AllComponents();
 
     std::unique_ptr<Transform> transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool persistent_ = false;
+    std::uint64_t hierarchyStamp_ = 0;
     int layer_ = 0;
     std::string tag_ = "Untagged";
 };

@@ -34,15 +34,18 @@ void PointerEvents::AddRaycaster(std::string name, int priority, Raycaster rayca
     raycasters_.push_back({std::move(name), priority, std::move(raycaster)});
     std::stable_sort(raycasters_.begin(), raycasters_.end(),
                      [](const Entry& a, const Entry& b) { return a.priority > b.priority; });
+    hoverValid_ = false;
 }
 
 void PointerEvents::RemoveRaycaster(const std::string& name) {
     raycasters_.erase(std::remove_if(raycasters_.begin(), raycasters_.end(),
                                      [&](const Entry& e) { return e.name == name; }),
                       raycasters_.end());
+    hoverValid_ = false;
 }
 
 PointerEvents::Hit PointerEvents::RaycastScreen(glm::vec2 screenPoint) {
+    ++raycasts_;
     for (auto& e : raycasters_)
         if (Hit hit = e.raycaster(screenPoint); hit.object) return hit;
     return {};
@@ -82,7 +85,21 @@ void PointerEvents::TrackDrag() {
     Send<IDragHandler>(go, [&](IDragHandler* h) { h->OnDrag(data); });
 }
 
+void PointerEvents::UpdateHover() {
+    const glm::vec2 at = Input::PointerPosition();
+    if (hoverValid_ && at == hoverPosition_) return;
+    hoverObject_ = RaycastScreen(at).object;
+    hoverPosition_ = at;
+    hoverValid_ = true;
+}
+
 void PointerEvents::Dispatch() {
+    DispatchPresses();
+    // After the press and release, which found what is under the pointer themselves.
+    UpdateHover();
+}
+
+void PointerEvents::DispatchPresses() {
     // A transition that blocks input mid-drag ends the drag, so no scroll view stays held.
     if (blocked_ && dragging_) EndDrag(Input::PointerPosition());
     if ((Input::PointerHeld() && !Input::PointerDown()) || Input::PointerUp())
@@ -95,6 +112,9 @@ void PointerEvents::Dispatch() {
         pressPosition_ = lastPosition_ = Input::PointerPosition();
         if (blocked_) return;
         const Hit hit = RaycastScreen(pressPosition_);
+        hoverObject_ = hit.object;
+        hoverPosition_ = pressPosition_;
+        hoverValid_ = true;
         PointerEventData data{pressPosition_, pressPosition_, hit.worldPosition, hit.object};
         pressObject_ = HandlerObject<IPointerClickHandler>(hit.object);
         upObject_ = HandlerObject<IPointerUpHandler>(hit.object);
@@ -115,6 +135,9 @@ void PointerEvents::Dispatch() {
             return;
         }
         const Hit hit = RaycastScreen(Input::PointerPosition());
+        hoverObject_ = hit.object;
+        hoverPosition_ = Input::PointerPosition();
+        hoverValid_ = true;
         PointerEventData data{Input::PointerPosition(), pressPosition_, hit.worldPosition, hit.object};
         Send<IPointerUpHandler>(up, [&](IPointerUpHandler* h) { h->OnPointerUp(data); });
         if (pressed && HandlerObject<IPointerClickHandler>(hit.object) == pressed)
@@ -131,6 +154,8 @@ void PointerEvents::Reset() {
     dragObject_ = nullptr;
     dragging_ = false;
     blocked_ = false;
+    hoverObject_ = nullptr;
+    hoverValid_ = false;
 }
 
 }  // namespace engine

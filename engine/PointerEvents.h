@@ -97,6 +97,11 @@ public:
     static void Reset();
     // True while a press has become a drag and has not been released.
     static bool Dragging() { return dragging_; }
+    // What lies under the pointer, as of the last frame the pointer moved, was pressed or released
+    // (or a raycaster came or went): a resting pointer costs no raycast however many buttons ask.
+    static GameObject* HoverObject() { return hoverObject_.Get(); }
+    // Raycasts made so far for presses, releases and hover (tests read it).
+    static unsigned long RaycastCount() { return raycasts_; }
 
 private:
     struct Entry {
@@ -113,7 +118,13 @@ private:
     static inline bool dragging_ = false;
     static void TrackDrag();
     static void EndDrag(glm::vec2 position);
+    static void DispatchPresses();
+    static void UpdateHover();
     static inline bool blocked_ = false;
+    static inline Ref<GameObject> hoverObject_;
+    static inline glm::vec2 hoverPosition_{0.f};  // where the pointer was when hoverObject_ was found
+    static inline bool hoverValid_ = false;
+    static inline unsigned long raycasts_ = 0;
 };
 
 }  // namespace engine

@@ -26,6 +26,8 @@ struct UiRect {
 class RectTransform : public Transform {
 public:
     using Transform::Transform;
+    RectTransform* AsRect() override { return this; }
+    const RectTransform* AsRect() const override { return this; }
 
     glm::vec2 anchorMin{0.5f, 0.5f};  // 0..1 of the parent's rect
     glm::vec2 anchorMax{0.5f, 0.5f};
@@ -34,7 +36,7 @@ public:
     glm::vec2 pivot{0.5f, 0.5f};           // 0..1 of the own rect
 
     // The nearest parent that is a rectangle transform; null for a root.
-    RectTransform* ParentRect() const { return Parent() ? dynamic_cast<RectTransform*>(Parent()) : nullptr; }
+    RectTransform* ParentRect() const { return Parent() ? Parent()->AsRect() : nullptr; }
 
     // The own rectangle in local space (the pivot at the origin).
     UiRect Rect() const {
@@ -57,7 +59,7 @@ public:
     glm::mat4 LocalToAncestorMatrix(const Transform* root) const {
         glm::mat4 m = LayoutLocalMatrix();
         for (const Transform* t = Parent(); t && t != root; t = t->Parent()) {
-            const auto* rt = dynamic_cast<const RectTransform*>(t);
+            const RectTransform* rt = t->AsRect();
             m = (rt ? rt->LayoutLocalMatrix() : t->LocalMatrix()) * m;
         }
         return m;
@@ -71,7 +73,7 @@ public:
     void ApplyLayoutInChildren() {
         ApplyLayout();
         for (Transform* child : Children())
-            if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->ApplyLayoutInChildren();
+            if (RectTransform* rt = child->AsRect()) rt->ApplyLayoutInChildren();
     }
 
     // Corners in the space of `root`: bottom-left, top-left, top-right, bottom-right.

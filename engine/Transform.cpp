@@ -111,6 +111,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    owner_->MarkHierarchyChanged();
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
@@ -124,6 +125,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    parent_->owner_->MarkHierarchyChanged();
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -162,6 +164,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    owner_->MarkHierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {

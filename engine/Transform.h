@@ -11,6 +11,7 @@
 namespace engine {
 
 class GameObject;
+class RectTransform;
 
 class Transform {
 public:
@@ -20,6 +21,9 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     GameObject* gameObject() const { return owner_; }
+    // This transform as a rectangle, or null: the per-frame paths ask this instead of casting.
+    virtual RectTransform* AsRect() { return nullptr; }
+    virtual const RectTransform* AsRect() const { return nullptr; }
 
     const glm::vec3& LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }

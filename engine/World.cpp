@@ -37,6 +37,7 @@ void World::AddComponent(Component* component) {
 void World::QueueDestroy(Object* object) {
     // A destroyed object's subtree stops taking part in the frame at once; memory goes at frame end.
     if (auto* go = dynamic_cast<GameObject*>(object)) {
+        go->MarkHierarchyChanged();
         std::vector<GameObject*> stack{go};
         while (!stack.empty()) {
             GameObject* g = stack.back();
@@ -50,6 +51,7 @@ void World::QueueDestroy(Object* object) {
         }
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         c->StopAllRoutines();
+        if (GameObject* owner = c->owner_) owner->MarkHierarchyChanged();
     }
     pendingDestroy_.push_back(object);
 }
@@ -147,6 +149,7 @@ void World::DestroyComponentNow(Component* c) {
     if (it != components_.end()) *it = nullptr;
     componentsDirty_ = true;
     if (GameObject* owner = c->owner_) {
+        owner->MarkHierarchyChanged();
         auto& list = owner->components_;
         auto own = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
         if (own != list.end()) list.erase(own);  // deletes c

@@ -1,6 +1,8 @@
 // The view life cycle: enter, the end of the enter animation, exit, the end of the exit animation.
 #include "ui/BaseView.h"
 
+#include <string>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/anim/Animator.h"
@@ -130,7 +132,11 @@ void BaseView::PlayButtonShowSound() {
 }
 
 void BaseView::PlayButtonClickSound() {
-    engine::Log::Debug("play button click " + gameObject()->Name());
+    // Formatted into a kept line: a press allocates nothing once the longest name has been seen.
+    static std::string line;
+    line.assign("play button click ");
+    line += gameObject()->Name();
+    engine::Log::Debug(line);
     AudioManager::Instance()->PlaySound(SoundType::ButtonClick);
 }
 

@@ -1,11 +1,24 @@
 // The vertical ramp's geometry.
 #include "ui/GradientVertical.h"
 
+#include <typeinfo>
+
 namespace {
 engine::Color Tinted(const engine::Color& a, const engine::Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 }  // namespace
+
+bool GradientVertical::WriteGeometryKey(engine::GeometryKey& key) const {
+    if (typeid(*this) != typeid(GradientVertical)) return false;
+    WriteImageKey(key);
+    key.Add(TopColor);
+    key.Add(BottomColor);
+    key.Add(sampleCount);
+    key.Add(sampleCurve.KeyCount());
+    for (const engine::Keyframe& k : sampleCurve.Keys()) key.Add(k);
+    return true;
+}
 
 void GradientVertical::PopulateMesh(engine::UiMesh& mesh, float /*pixelScale*/) {
     engine::RectTransform* rt = rectTransform();

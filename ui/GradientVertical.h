@@ -19,4 +19,6 @@ public:
 
 protected:
     void PopulateMesh(engine::UiMesh& mesh, float pixelScale) override;
+    // Keyed, so that a steady ramp is neither built nor walked again every frame.
+    bool WriteGeometryKey(engine::GeometryKey& key) const override;
 };

@@ -8,21 +8,6 @@
 #include "engine/Time.h"
 
 namespace engine {
-namespace {
-// What lies under the pointer this frame, found once however many buttons ask.
-GameObject* HoverObject() {
-    static long frame = -1;
-    static Ref<GameObject> hover;
-    static glm::vec2 at{-1.f};
-    if (frame != Time::FrameCount()) {
-        frame = Time::FrameCount();
-        at = Input::PointerPosition();
-        hover = PointerEvents::RaycastScreen(at).object;
-    }
-    return hover.Get();
-}
-}  // namespace
-
 void Button::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
@@ -38,7 +23,7 @@ void Button::OnDisable() {
 }
 
 bool Button::PointerOver() const {
-    for (GameObject* go = HoverObject(); go; go = go->Parent())
+    for (GameObject* go = PointerEvents::HoverObject(); go; go = go->Parent())
         if (go == gameObject()) return true;
     return false;
 }
@@ -89,8 +74,8 @@ void Button::Press() {
     if (!interactable || !IsActiveAndEnabled()) return;
     // By index: a listener may add listeners; a cleared list ends the loop.
     for (std::size_t i = 0; i < onClick_.size(); ++i) {
-        Listener l = onClick_[i];
-        l();
+        const std::shared_ptr<const Listener> l = onClick_[i];
+        (*l)();
     }
 }
 

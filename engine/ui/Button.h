@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/Color.h"
@@ -36,7 +37,9 @@ public:
 
     using Listener = std::function<void()>;
     // Listeners run in the order added; one may add or clear listeners while they run.
-    void AddListener(Listener listener) { onClick_.push_back(std::move(listener)); }
+    void AddListener(Listener listener) {
+        onClick_.push_back(std::make_shared<const Listener>(std::move(listener)));
+    }
     void RemoveAllListeners() { onClick_.clear(); }
 
     State CurrentState() const;
@@ -60,7 +63,8 @@ private:
     void StartFade(bool instant);
     bool PointerOver() const;
 
-    std::vector<Listener> onClick_;
+    // Shared, so that a press holds the listener it runs (one may clear the list) without copying it.
+    std::vector<std::shared_ptr<const Listener>> onClick_;
     bool pointerDown_ = false;
     State shownState_ = State::Normal;
     Color fadeFrom_ = Color::White(), fadeTo_ = Color::White();

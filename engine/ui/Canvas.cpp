@@ -158,6 +158,8 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+    watchValid_ = false;
+    layoutPending_ = true;
     SyncCamera();
 }
 
@@ -173,10 +175,46 @@ void Canvas::OnDestroy() {
 
 void Canvas::LateUpdate() {
     SyncCamera();
-    if (!IsRootCanvas()) return;
-    DriveRootRect();
-    // World positions of interface objects read right for game code (flights to a button, say).
-    if (auto* rt = dynamic_cast<RectTransform*>(transform())) rt->ApplyLayoutInChildren();
+    if (!DrawsItself()) return;
+    if (IsRootCanvas()) DriveRootRect();
+    // World positions of interface objects read right for game code (flights to a button, say); a
+    // tree that did not change is laid out already.
+    if (layoutPending_ || !UnchangedSinceWalk()) {
+        ApplyLayout();
+        layoutPending_ = false;
+    }
+}
+
+namespace {
+// rt's rect from its parent's (null when the parent has none), as RectTransform::Rect lays it out.
+UiRect RectIn(const RectTransform& rt, const UiRect* parent) {
+    const glm::vec2 parentSize = parent ? parent->size : glm::vec2(0.f);
+    const glm::vec2 size = parentSize * (rt.anchorMax - rt.anchorMin) + rt.sizeDelta;
+    return {-rt.pivot * size, size};
+}
+
+// RectTransform::ApplyLayoutInChildren with each parent's rect handed down, so that no rectangle
+// climbs to the root for its parent's size.
+void ApplyLayoutBelow(Transform& t, const UiRect* rect) {
+    for (Transform* child : t.Children()) {
+        auto* rt = child->AsRect();
+        if (!rt) continue;
+        const UiRect p = rect ? *rect : UiRect{};
+        const glm::vec2 at =
+            p.min + p.size * (rt->anchorMin + (rt->anchorMax - rt->anchorMin) * rt->pivot) + rt->anchoredPosition;
+        if (glm::vec2(rt->LocalPosition()) != at) rt->SetLocalPosition({at, rt->LocalPosition().z});
+        const UiRect own = RectIn(*rt, rect);
+        ApplyLayoutBelow(*rt, &own);
+    }
+}
+}  // namespace
+
+void Canvas::ApplyLayout() {
+    RectTransform* rt = transform()->AsRect();
+    if (!rt) return;
+    rt->ApplyLayout();
+    const UiRect rect = rt->Rect();
+    ApplyLayoutBelow(*rt, &rect);
 }
 
 void Canvas::SyncCamera() {
@@ -217,17 +255,36 @@ Camera* Canvas::UiCamera() {
     return camera;
 }
 
-bool Canvas::IsRootCanvas() const {
+namespace {
+const GameObject* SceneRoot(const GameObject* go) {
+    while (const GameObject* p = go->Parent()) go = p;
+    return go;
+}
+}  // namespace
+
+void Canvas::RefreshPlacement() const {
+    const GameObject* top = SceneRoot(gameObject());
+    if (placed_ && placedTop_ == top && placedStamp_ == gameObject()->HierarchyStamp() &&
+        placedTopStamp_ == top->HierarchyStamp())
+        return;
+    Canvas* root = const_cast<Canvas*>(this);
     for (GameObject* go = gameObject()->Parent(); go; go = go->Parent())
-        if (auto* c = go->GetComponent<Canvas>(); c && c->Enabled()) return false;
-    return true;
+        if (auto* c = go->GetComponent<Canvas>(); c && c->Enabled()) root = c;
+    root_ = root;
+    placedTop_ = top;
+    placedStamp_ = gameObject()->HierarchyStamp();
+    placedTopStamp_ = top->HierarchyStamp();
+    placed_ = true;
+}
+
+bool Canvas::IsRootCanvas() const {
+    RefreshPlacement();
+    return root_ == this;
 }
 
 Canvas* Canvas::RootCanvas() {
-    Canvas* root = this;
-    for (GameObject* go = gameObject()->Parent(); go; go = go->Parent())
-        if (auto* c = go->GetComponent<Canvas>(); c && c->Enabled()) root = c;
-    return root;
+    RefreshPlacement();
+    return root_;
 }
 
 bool Canvas::DrawsItself() const {
@@ -276,7 +333,7 @@ glm::vec2 Canvas::CanvasToScreenPoint(glm::vec2 canvasPoint) const {
 }
 
 void Canvas::DriveRootRect() {
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    RectTransform* rt = transform()->AsRect();
     if (!rt) return;
     // A root canvas's rect is the screen, whatever anchors it was given: canvas space runs from its
     // bottom-left corner.
@@ -288,10 +345,10 @@ void Canvas::DriveRootRect() {
 glm::mat4 Canvas::CanvasMatrix(const Transform& t) const {
     const Transform* root = const_cast<Canvas*>(this)->RootCanvas()->transform();
     if (&t == root) return glm::mat4(1.f);
-    if (auto* rt = dynamic_cast<const RectTransform*>(&t)) return rt->LocalToAncestorMatrix(root);
+    if (const RectTransform* rt = t.AsRect()) return rt->LocalToAncestorMatrix(root);
     glm::mat4 m = t.LocalMatrix();
     for (const Transform* p = t.Parent(); p && p != root; p = p->Parent()) {
-        auto* prt = dynamic_cast<const RectTransform*>(p);
+        const RectTransform* prt = p->AsRect();
         m = (prt ? prt->LayoutLocalMatrix() : p->LocalMatrix()) * m;
     }
     return m;
@@ -356,6 +413,7 @@ void Canvas::Record(Graphic& g, const glm::mat4& matrix, const UiRect& rect, con
         e.mesh = &g.CachedMesh(walkScale_ * localScale, rect);
     }
     e.version = g.GeometryVersion();
+    if (repeats < 0) watchedGraphics_.push_back({&g, g.MaterialForRendering(), g.MainTexture()});
     if (entryCount_ < entries_.size()) {
         BatchEntry& old = entries_[entryCount_];
         if (!old.SameAs(e)) entriesChanged_ = true;
@@ -416,13 +474,6 @@ void Canvas::Emit(BatchEntry& e) {
 }
 
 namespace {
-// rt's rect from its parent's (null when the parent has none), as RectTransform::Rect lays it out.
-UiRect RectIn(const RectTransform& rt, const UiRect* parent) {
-    const glm::vec2 parentSize = parent ? parent->size : glm::vec2(0.f);
-    const glm::vec2 size = parentSize * (rt.anchorMax - rt.anchorMin) + rt.sizeDelta;
-    return {-rt.pivot * size, size};
-}
-
 // rt's laid-out local matrix from its parent's rect, as RectTransform::LayoutLocalMatrix makes it;
 // handed down the walk, so no transform climbs to the root for its place.
 glm::mat4 LayoutMatrixIn(const RectTransform& rt, const UiRect* parent) {
@@ -437,7 +488,10 @@ glm::mat4 LayoutMatrixIn(const RectTransform& rt, const UiRect* parent) {
 void Canvas::Collect(GameObject* go, const glm::mat4& matrix, const UiRect* rect) {
     if (!go->ActiveSelf()) return;
     if (go != gameObject())
-        if (auto* c = go->GetComponent<Canvas>(); c && c->Enabled() && c->overrideSorting) return;
+        if (auto* c = go->GetComponent<Canvas>(); c && c->Enabled()) {
+            watchedCanvases_.push_back(c);
+            if (c->overrideSorting) return;
+        }
     const Clip outer = currentClip;
     if (const RectMask* mask = MaskOn(go)) {
         UiRect r;
@@ -449,6 +503,7 @@ void Canvas::Collect(GameObject* go, const glm::mat4& matrix, const UiRect* rect
     // A stencil mask draws its shape into the stencil first (one step deeper than where it sits),
     // and takes it back out after its last child.
     const Mask* mask = StencilMaskOn(go);
+    if (mask) watchedMasks_.push_back(mask);
     Graphic* shape = mask ? mask->MaskGraphic() : nullptr;
     int shapeEntry = -1;
     if (shape) {
@@ -474,12 +529,18 @@ void Canvas::Collect(GameObject* go, const glm::mat4& matrix, const UiRect* rect
         }
     }
     for (Transform* child : go->transform()->Children()) {
-        if (auto* rt = dynamic_cast<RectTransform*>(child)) {
+        auto* rt = child->AsRect();
+        const std::size_t entriesBefore = entryCount_;
+        watchedTransforms_.push_back({child, rt});
+        if (rt) {
             const UiRect childRect = RectIn(*rt, rect);
             Collect(child->gameObject(), matrix * LayoutMatrixIn(*rt, rect), &childRect);
         } else {
             Collect(child->gameObject(), matrix * child->LocalMatrix(), nullptr);
         }
+        // A branch that batched nothing (a character's meshes, say) may move freely: the world
+        // renderers in it are placed afresh every frame, and the batch does not depend on it.
+        if (entryCount_ == entriesBefore) watchedTransforms_.pop_back();
     }
     if (shape) {
         --maskDepth_;
@@ -491,6 +552,18 @@ void Canvas::Collect(GameObject* go, const glm::mat4& matrix, const UiRect* rect
 
 void Canvas::Rebuild() {
     if (IsRootCanvas()) DriveRootRect();
+    if (UnchangedSinceWalk()) return;
+    ++walks_;
+    watchedTransforms_.clear();
+    watchedGraphics_.clear();
+    watchedMasks_.clear();
+    watchedCanvases_.clear();
+    // The canvas's own place, and for a nested canvas every transform above it: its matrix and the
+    // masks it sits in are read from them.
+    for (const Transform* t = transform(); t; t = t->Parent()) {
+        watchedTransforms_.push_back({t, t->AsRect()});
+        if (t == RootCanvas()->transform()) break;
+    }
     maskDepth_ = 0;
     walk_ = 0;
     worldRenderers_.clear();
@@ -507,7 +580,7 @@ void Canvas::Rebuild() {
         }
     if (gameObject()->ActiveInHierarchy()) {
         const Transform* t = transform();
-        const auto* rt = dynamic_cast<const RectTransform*>(t);
+        const RectTransform* rt = t->AsRect();
         const UiRect rect = rt ? rt->Rect() : UiRect{};
         Collect(gameObject(), CanvasMatrix(*t), rt ? &rect : nullptr);
     }
@@ -515,6 +588,72 @@ void Canvas::Rebuild() {
     if (entryCount_ != entries_.size()) entriesChanged_ = true;
     entries_.resize(entryCount_);
     if (entriesChanged_) BuildBatch();
+    RememberWalk();
+}
+
+namespace {
+template <class T>
+bool SameOwner(const std::weak_ptr<T>& a, const std::shared_ptr<T>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+// A transform's own values, as the walk reads them.
+struct TransformState {
+    glm::vec3 position{0.f};
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 scale{1.f};
+    glm::vec2 anchorMin{0.f}, anchorMax{0.f}, anchoredPosition{0.f}, sizeDelta{0.f}, pivot{0.f};
+};
+static_assert(sizeof(TransformState) == 20 * sizeof(float), "no padding: compared as bytes");
+}  // namespace
+
+bool Canvas::WriteWatchKey(GeometryKey& key) const {
+    const Canvas* root = root_ ? root_ : this;
+    key.Add(Renderer::ScreenSize());
+    key.Add(root->referenceResolution);
+    key.Add(root->matchWidthOrHeight);
+    for (const WatchedTransform& w : watchedTransforms_) {
+        TransformState t;
+        t.position = w.transform->LocalPosition();
+        t.rotation = w.transform->LocalRotation();
+        t.scale = w.transform->LocalScale();
+        if (const RectTransform* rt = w.rect) {
+            t.anchorMin = rt->anchorMin;
+            t.anchorMax = rt->anchorMax;
+            t.anchoredPosition = rt->anchoredPosition;
+            t.sizeDelta = rt->sizeDelta;
+            t.pivot = rt->pivot;
+        }
+        key.Add(t);
+    }
+    for (const Canvas* c : watchedCanvases_) key.Add(c->overrideSorting);
+    for (const Mask* m : watchedMasks_) key.Add(m->showMaskGraphic);
+    for (const WatchedGraphic& w : watchedGraphics_) {
+        if (!w.graphic->WriteStateKey(key)) return false;
+        if (!SameOwner(w.material, w.graphic->MaterialForRendering()) || !SameOwner(w.texture, w.graphic->MainTexture()))
+            return false;
+    }
+    return true;
+}
+
+void Canvas::RememberWalk() {
+    RefreshPlacement();
+    watchKey_.Clear();
+    watchValid_ = WriteWatchKey(watchKey_);
+    walkedTop_ = SceneRoot(gameObject());
+    walkedStamp_ = gameObject()->HierarchyStamp();
+    walkedTopStamp_ = walkedTop_->HierarchyStamp();
+}
+
+bool Canvas::UnchangedSinceWalk() {
+    if (!watchValid_) return false;
+    // Stamps first: while they hold, every object and component the lists point at is still there.
+    const GameObject* top = SceneRoot(gameObject());
+    if (top != walkedTop_ || top->HierarchyStamp() != walkedTopStamp_ ||
+        gameObject()->HierarchyStamp() != walkedStamp_)
+        return false;
+    watchScratch_.Clear();
+    return WriteWatchKey(watchScratch_) && watchScratch_ == watchKey_;
 }
 
 void Canvas::BuildBatch() {
@@ -581,6 +720,8 @@ void Canvas::GatherForOwnedCamera(const Camera& camera, std::vector<OwnedDraw>& 
         return a.walk < b.walk;
     });
     const glm::mat4 placement = CameraPlacement(camera);
+    const Transform* rootTransform = RootCanvas()->transform();
+    anchors_.clear();
     for (const DrawEntry& e : drawOrder_) {
         if (!e.renderer) {
             out.push_back({this, &mesh_, placement});
@@ -589,11 +730,28 @@ void Canvas::GatherForOwnedCamera(const Camera& camera, std::vector<OwnedDraw>& 
         glm::mat4 world(1.f);
         const Mesh* mesh = e.renderer->PrepareForCamera(camera, world);
         if (!mesh) continue;
-        // What the renderer placed in the world goes where its object sits in canvas space.
-        const Transform& t = *e.renderer->transform();
-        const glm::mat4 toWorld = t.LocalToWorldMatrix();
-        if (std::abs(glm::determinant(toWorld)) < 1e-12f) continue;  // scaled to nothing
-        out.push_back({e.renderer, mesh, placement * CanvasMatrix(t) * glm::inverse(toWorld) * world});
+        // What the renderer placed in the world goes where its object sits in canvas space:
+        // CanvasMatrix(t) * inverse(LocalToWorld(t)) * world. Below the nearest rectangle (or the root
+        // canvas) above t, the canvas and the world matrices grow by the same local matrices, so the
+        // first two factors depend on that anchor alone: worked out once per anchor, not per renderer.
+        const Transform* anchor = e.renderer->transform();
+        float scaleDet = 1.f;  // the determinant of the local matrices between t and its anchor
+        while (anchor->Parent() && anchor != rootTransform && !anchor->AsRect()) {
+            const glm::vec3& s = anchor->LocalScale();
+            scaleDet *= s.x * s.y * s.z;
+            anchor = anchor->Parent();
+        }
+        auto found = std::find_if(anchors_.begin(), anchors_.end(),
+                                  [&](const Anchor& a) { return a.transform == anchor; });
+        if (found == anchors_.end()) {
+            const glm::mat4 toWorld = anchor->LocalToWorldMatrix();
+            const float det = glm::determinant(toWorld);
+            const glm::mat4 fromWorld = std::abs(det) < 1e-12f ? glm::mat4(0.f) : glm::inverse(toWorld);
+            anchors_.push_back({anchor, placement * CanvasMatrix(*anchor) * fromWorld, det});
+            found = anchors_.end() - 1;
+        }
+        if (std::abs(found->det * scaleDet) < 1e-12f) continue;  // scaled to nothing
+        out.push_back({e.renderer, mesh, found->placedFromWorld * world});
     }
 }
 

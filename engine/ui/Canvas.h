@@ -34,6 +34,7 @@
 namespace engine {
 
 class Camera;
+class Mask;
 class Texture;
 
 // The layer interface objects live on; the canvases' cameras see only it.
@@ -81,6 +82,10 @@ public:
     void Rebuild();
     // How many times the batch was built again (tests and benchmarks read it).
     unsigned BatchBuilds() const { return batchBuilds_; }
+    // How many times the hierarchy below was walked (tests and benchmarks read it). A canvas walks only
+    // when its hierarchy changed shape (GameObject::HierarchyStamp) or when a value the last walk read
+    // did: a transform's place or rect, a graphic's colour, geometry values, material or texture.
+    unsigned Walks() const { return walks_; }
     const Mesh& BatchMesh() const { return mesh_; }
     // Order among canvases with equal sorting order: the one made later draws on top.
     unsigned Serial() const { return serial_; }
@@ -133,6 +138,13 @@ private:
         int layer, order, tie, walk;
         RenderComponent* renderer;  // null: the batch
     };
+    // A transform world renderers hang below through plain transforms only, with what maps the world
+    // onto this camera's placement of canvas space there.
+    struct Anchor {
+        const Transform* transform;
+        glm::mat4 placedFromWorld;
+        float det;  // of the anchor's local-to-world matrix
+    };
     // One graphic of the batch as the walk found it; the batch is built again when any differs.
     struct BatchEntry {
         Graphic* graphic = nullptr;
@@ -147,6 +159,26 @@ private:
         std::uint32_t first = 0, count = 0;  // what it added to the indices
         bool SameAs(const BatchEntry& o) const;
     };
+    // One graphic the last walk batched, with what it drew with.
+    struct WatchedGraphic {
+        Graphic* graphic;
+        std::weak_ptr<Material> material;
+        std::weak_ptr<Texture> texture;
+    };
+    // One transform the last walk passed through (rect: the same as a rectangle, or null).
+    struct WatchedTransform {
+        const Transform* transform;
+        const RectTransform* rect;
+    };
+    // The scene root above the canvas and the canvas that draws it, found again only when the
+    // hierarchy changed shape.
+    void RefreshPlacement() const;
+    // True when nothing the last walk read has changed since: the walk (and the layout) can be skipped.
+    bool UnchangedSinceWalk();
+    // Writes the values the walk read that no hierarchy stamp covers; false when a graphic cannot tell.
+    bool WriteWatchKey(GeometryKey& key) const;
+    void RememberWalk();
+    void ApplyLayout();
     void DriveRootRect();
     void SyncCamera();
     // The top graphic with a raycaster under a point of the screen, laid out as it is now, or as on
@@ -193,6 +225,23 @@ private:
     unsigned batchBuilds_ = 0;
     std::vector<WorldEntry> worldRenderers_;
     std::vector<DrawEntry> drawOrder_;
+    std::vector<Anchor> anchors_;
+
+    mutable const GameObject* top_ = nullptr;  // the scene root above, for its stamp
+    mutable std::uint64_t placedStamp_ = 0, placedTopStamp_ = 0;
+    mutable const GameObject* placedTop_ = nullptr;
+    mutable Canvas* root_ = nullptr;
+    mutable bool placed_ = false;
+    std::vector<WatchedTransform> watchedTransforms_;
+    std::vector<WatchedGraphic> watchedGraphics_;
+    std::vector<const Mask*> watchedMasks_;
+    std::vector<const Canvas*> watchedCanvases_;  // canvases below, joined or drawing themselves
+    GeometryKey watchKey_, watchScratch_;
+    std::uint64_t walkedStamp_ = 0, walkedTopStamp_ = 0;
+    const GameObject* walkedTop_ = nullptr;
+    bool watchValid_ = false;  // false: the next Rebuild walks
+    bool layoutPending_ = true;  // a change was seen and the layout not yet applied
+    unsigned walks_ = 0;
 };
 
 // Makes the canvas on its object (and the canvases below it) answer pointer raycasts.

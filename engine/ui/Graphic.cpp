@@ -50,7 +50,7 @@ void UiMesh::AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return transform()->AsRect();
 }
 
 Canvas* Graphic::GetCanvas() const {
@@ -76,12 +76,22 @@ bool Graphic::HitTestLocal(glm::vec2 local) const {
     return rt && rt->Rect().Contains(local);
 }
 
+const std::vector<MeshEffect*>& Graphic::Effects() const {
+    const GameObject* go = gameObject();
+    if (effectsKnown_ && effectsStamp_ == go->HierarchyStamp()) return effects_;
+    effects_.clear();
+    for (const auto& c : go->Components())
+        if (auto* effect = dynamic_cast<MeshEffect*>(c.get())) effects_.push_back(effect);
+    effectsStamp_ = go->HierarchyStamp();
+    effectsKnown_ = true;
+    return effects_;
+}
+
 void Graphic::BuildMesh(UiMesh& mesh, float pixelScale) {
     mesh.Clear();
     PopulateMesh(mesh, pixelScale);
-    for (const auto& c : gameObject()->Components())
-        if (auto* effect = dynamic_cast<MeshEffect*>(c.get()); effect && effect->IsActiveAndEnabled())
-            effect->ModifyMesh(mesh);
+    for (MeshEffect* effect : Effects())
+        if (effect->IsActiveAndEnabled() && !effect->IsDestroyRequested()) effect->ModifyMesh(mesh);
 }
 
 bool Graphic::WriteGeometryKey(GeometryKey&) const {
@@ -92,18 +102,22 @@ bool MeshEffect::WriteGeometryKey(GeometryKey&) const {
     return false;
 }
 
-bool Graphic::WriteFullKey(GeometryKey& key, float pixelScale, const UiRect& rect) const {
-    key.Clear();
+bool Graphic::WriteStateKey(GeometryKey& key) const {
     key.Add(FinalColor());
-    key.Add(rect);
-    key.Add(pixelScale);
     if (!WriteGeometryKey(key)) return false;
-    for (const auto& c : gameObject()->Components())
-        if (auto* effect = dynamic_cast<MeshEffect*>(c.get()); effect && effect->IsActiveAndEnabled()) {
+    for (const MeshEffect* effect : Effects())
+        if (effect->IsActiveAndEnabled() && !effect->IsDestroyRequested()) {
             key.Add(static_cast<const void*>(effect));  // which effects run, and in which order
             if (!effect->WriteGeometryKey(key)) return false;
         }
     return true;
+}
+
+bool Graphic::WriteFullKey(GeometryKey& key, float pixelScale, const UiRect& rect) const {
+    key.Clear();
+    key.Add(rect);
+    key.Add(pixelScale);
+    return WriteStateKey(key);
 }
 
 const UiMesh& Graphic::CachedMesh(float pixelScale, const UiRect& rect) {

@@ -4,6 +4,7 @@
 // and builds it again only when a value it is made from changed (see GeometryKey).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +23,7 @@ namespace engine {
 
 class Canvas;
 class Material;
+class MeshEffect;
 class Texture;
 
 struct UiVertex {
@@ -53,24 +55,28 @@ public:
         Add(text.size());
         Append(text.data(), text.size());
     }
-    void Clear() { bytes_.clear(); }
+    void Clear() { size_ = 0; }
     bool operator==(const GeometryKey& o) const {
-        return bytes_.size() == o.bytes_.size() &&
-               (bytes_.empty() || std::memcmp(bytes_.data(), o.bytes_.data(), bytes_.size()) == 0);
+        return size_ == o.size_ && (size_ == 0 || std::memcmp(bytes_.data(), o.bytes_.data(), size_) == 0);
     }
-    void swap(GeometryKey& o) noexcept { bytes_.swap(o.bytes_); }
+    void swap(GeometryKey& o) noexcept {
+        bytes_.swap(o.bytes_);
+        std::swap(size_, o.size_);
+    }
 
 private:
-    // Grown and copied into, not vector::insert of a byte range: after Clear, GCC 12 at -O3 reports
-    // false out-of-bounds writes (-Warray-bounds, -Wstringop-overflow) inside the library's insert.
+    // The storage only grows and is written over; size_ says how much of it is the key. Copied into,
+    // not vector::insert of a byte range: after a clear, GCC 12 at -O3 reports false out-of-bounds
+    // writes (-Warray-bounds, -Wstringop-overflow) inside the library's insert.
     void Append(const void* data, std::size_t size) {
         if (size == 0) return;
-        const std::size_t at = bytes_.size();
-        bytes_.resize(at + size);
-        std::memcpy(bytes_.data() + at, data, size);
+        if (size_ + size > bytes_.size()) bytes_.resize(std::max(2 * bytes_.size(), size_ + size));
+        std::memcpy(bytes_.data() + size_, data, size);
+        size_ += size;
     }
 
     std::vector<std::byte> bytes_;
+    std::size_t size_ = 0;
 };
 
 class Graphic : public Component {
@@ -104,6 +110,10 @@ public:
     std::uint64_t GeometryVersion() const { return geometryVersion_; }
     // How many times CachedMesh built the geometry (tests read it).
     unsigned GeometryBuilds() const { return geometryBuilds_; }
+    // Every value the geometry is made from but the rect, the pixel scale, the material and the
+    // texture (which the canvas watches itself): the colour, the graphic's own values and those of its
+    // mesh effects. False when the graphic or an effect cannot tell.
+    bool WriteStateKey(GeometryKey& key) const;
 
     // "UI/Default": vertex colour times texture, alpha blended, no depth. With "_ClipClearTexels" 1
     // (the canvas sets it on a mask's shape) texels of alpha below 0.01 are not drawn at all, nor
@@ -119,6 +129,13 @@ protected:
 
 private:
     bool WriteFullKey(GeometryKey& key, float pixelScale, const UiRect& rect) const;
+    // The mesh effects on the object, in component order; looked for again only after the object's
+    // components (or anything below it) changed.
+    const std::vector<MeshEffect*>& Effects() const;
+
+    mutable std::vector<MeshEffect*> effects_;
+    mutable std::uint64_t effectsStamp_ = 0;
+    mutable bool effectsKnown_ = false;
 
     UiMesh cached_;
     GeometryKey key_;

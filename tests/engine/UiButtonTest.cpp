@@ -115,6 +115,28 @@ TEST_F(UiButtonTest, ColoursFollowThePressWithAFadeOnTheUnscaledClock) {
     ExpectTint(button->colors.normalColor, "back to normal");
 }
 
+TEST_F(UiButtonTest, ARestingPointerIsNotRaycastYetHoverAndClicksStillFollowIt) {
+    Input::QueuePointerMove(On);
+    Frames(1);
+    EXPECT_EQ(button->CurrentState(), Button::State::Highlighted) << "hover follows a move with no press";
+    const unsigned long resting = PointerEvents::RaycastCount();
+    Frames(30);
+    EXPECT_EQ(PointerEvents::RaycastCount(), resting) << "a resting pointer costs no raycast";
+
+    // Pressed and released where the pointer already rests: no move in between, still a click.
+    Input::QueuePointerPress(On);
+    Frames(1);
+    EXPECT_EQ(button->CurrentState(), Button::State::Pressed);
+    Input::QueuePointerRelease(On);
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(button->CurrentState(), Button::State::Highlighted);
+
+    Input::QueuePointerMove(Off);
+    Frames(1);
+    EXPECT_EQ(button->CurrentState(), Button::State::Normal) << "moved off with no press";
+}
+
 TEST_F(UiButtonTest, DisabledButtonShowsItAndIgnoresTaps) {
     button->interactable = false;
     Frames(8);

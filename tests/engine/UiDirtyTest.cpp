@@ -198,10 +198,11 @@ TEST_F(UiDirtyTest, EveryKindOfChangeShowsInTheNextBatch) {
             Draw();
         }
         const Batch before = Current();
-        const unsigned builds = canvas->BatchBuilds();
+        const unsigned builds = canvas->BatchBuilds(), walks = canvas->Walks();
         c.change(*this);
         Draw();
         EXPECT_NE(Current(), before) << "the change is drawn";
+        EXPECT_GT(canvas->Walks(), walks) << "walked in the frame of the change";
         EXPECT_GT(canvas->BatchBuilds(), builds);
         EXPECT_EQ(Current(), Fresh()) << "the kept batch is the one a fresh canvas builds";
     }
@@ -217,6 +218,40 @@ TEST_F(UiDirtyTest, ASteadyCanvasBuildsNothingAndLaysNoTextOut) {
     EXPECT_EQ(text->Layouts(), layouts);
     EXPECT_EQ(Current(), before);
     EXPECT_FALSE(canvas->BatchMesh().Indices().empty());
+}
+
+TEST_F(UiDirtyTest, AnUnchangedCanvasWalksNothingWhileEveryGraphicCanTellItsValues) {
+    // The bar and the shaded image cannot say what their geometry is made of: while they are here
+    // the canvas must walk every frame to find out.
+    const unsigned before = canvas->Walks();
+    Draw();
+    EXPECT_EQ(canvas->Walks(), before + 1);
+    Object::Destroy(bar->gameObject());
+    Object::Destroy(shaded->gameObject());
+    Draw();
+    Draw();
+    const unsigned walks = canvas->Walks();
+    for (int i = 0; i < 30; ++i) Draw();
+    EXPECT_EQ(canvas->Walks(), walks) << "an unchanged canvas does not walk its tree";
+
+    // A branch that batches nothing moves freely: the canvas still does not walk.
+    GameObject* joint = GameObject::Create("joint", panel);
+    Draw();
+    const unsigned withJoint = canvas->Walks();
+    for (int i = 0; i < 5; ++i) {
+        joint->transform()->SetLocalPosition({float(i), 0, 0});
+        Draw();
+    }
+    EXPECT_EQ(canvas->Walks(), withJoint);
+    // Until it holds a graphic: then its place is the graphic's.
+    Image* inJoint = Add<Image>(joint, "in joint", {0, 0}, {10, 10});
+    Draw();
+    const Batch held = Current();
+    joint->transform()->SetLocalPosition({40, 0, 0});
+    Draw();
+    EXPECT_NE(Current(), held);
+    EXPECT_EQ(Current(), Fresh());
+    EXPECT_TRUE(inJoint->IsActiveAndEnabled());
 }
 
 TEST_F(UiDirtyTest, MovingOrRecolouringATextKeepsItsLayout) {

@@ -131,6 +131,43 @@ TEST_F(UiWorldRendererTest, TheirTransformIsInCanvasUnitsWhereverTheCanvasSits) 
     EXPECT_LT(centre.z, 1.f);
 }
 
+TEST_F(UiWorldRendererTest, APuppetMovingBelowARectangleIsPlacedAfreshEachFrameWithoutAWalk) {
+    GameObject* holder = GameObject::Create("UI root");
+    holder->transform()->SetPosition({-700, 250, 15});
+    GameObject* canvasGo = GameObject::CreateWith<RectTransform>("canvas", holder);
+    Canvas* canvas = canvasGo->AddComponent<Canvas>();
+    RectTransform* slot = Rect(canvasGo, "slot", {300, 500});
+    slot->SetLocalScale({1.5f, 1.5f, 1});
+    slot->gameObject()->AddComponent<Image>();  // the canvas has a batch to keep
+    // Plain transforms between the rectangle and the parts, as a character's joints are.
+    GameObject* hip = GameObject::Create("hip", slot->gameObject());
+    GameObject* arm = GameObject::Create("arm", hip);
+    MeshRenderer* hand = Puppet(arm, "hand", 0);
+    hand->transform()->SetLocalScale({20, 20, 20});
+    DrawnNames();
+    const unsigned walks = canvas->Walks();
+    for (int i = 0; i < 6; ++i) {
+        hip->transform()->SetLocalPosition({3.f * i, -2.f * i, 0});
+        arm->transform()->SetLocalEulerAngles({0, 0, 15.f * i});
+        hand->transform()->SetLocalPosition({5, 1.f * i, 0});
+        ASSERT_EQ(DrawnNames(), (std::vector<std::string>{"canvas", "hand"}));
+        const auto& d = Null().Draws()[1];
+        const glm::mat4 clip = d.camera->ProjectionMatrix() * d.camera->ViewMatrix() * d.model;
+        // Where the canvas's own matrix puts the hand's centre and a corner, in reference pixels.
+        const glm::mat4 canvasMatrix = canvas->CanvasMatrix(*hand->transform());
+        for (glm::vec3 local : {glm::vec3(0, 0, 0), glm::vec3(0.5f, 0.5f, 0)}) {
+            const glm::vec4 p = clip * glm::vec4(local, 1);
+            const glm::vec2 screen = (glm::vec2(p) / p.w * 0.5f + 0.5f) * glm::vec2(720, 1280);
+            const glm::vec2 want = canvas->CanvasToScreenPoint(glm::vec2(canvasMatrix * glm::vec4(local, 1)));
+            EXPECT_NEAR(screen.x, want.x, 1e-2f) << "frame " << i;
+            EXPECT_NEAR(screen.y, want.y, 1e-2f) << "frame " << i;
+        }
+    }
+    EXPECT_EQ(canvas->Walks(), walks) << "the batch does not depend on the puppet's joints";
+    hip->transform()->SetLocalScale({0, 0, 0});
+    EXPECT_EQ(DrawnNames(), std::vector<std::string>{"canvas"}) << "scaled to nothing, it is not drawn";
+}
+
 TEST_F(UiWorldRendererTest, ParticlesBuiltInTheWorldLandInCanvasSpaceToo) {
     // Billboards come in world space with no model matrix of their own: the other way into canvas
     // space than a mesh's.
