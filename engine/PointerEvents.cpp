@@ -158,4 +158,8 @@ void PointerEvents::Reset() {
     hoverValid_ = false;
 }
 
+GameObject* PointerEvents::HoverObject() {
+    return hoverObject_.Get();
+}
+
 }  // namespace engine

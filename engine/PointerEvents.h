@@ -99,7 +99,7 @@ public:
     static bool Dragging() { return dragging_; }
     // What lies under the pointer, as of the last frame the pointer moved, was pressed or released
     // (or a raycaster came or went): a resting pointer costs no raycast however many buttons ask.
-    static GameObject* HoverObject() { return hoverObject_.Get(); }
+    static GameObject* HoverObject();
     // Raycasts made so far for presses, releases and hover (tests read it).
     static unsigned long RaycastCount() { return raycasts_; }
 
