@@ -20,6 +20,10 @@ public:
     // The surfaces the props stand on: seen by the theme camera, shaded by the props' projected
     // shadow but casting none themselves.
     static constexpr int ThemeSurfaceLayer = 11;
+    // What the theme cameras draw once the still parts are baked (ThemeController::Bake): the baked
+    // pictures and the layers that move over them.
+    static constexpr int ThemeBakedLayer = 13;
+    static constexpr int ThemeBgBakedLayer = 14;
     // Cameras draw in increasing depth: the interface background, the theme over it, then the table.
     static constexpr float ThemeBgCameraDepth = -20;
     static constexpr float ThemeCameraDepth = -10;

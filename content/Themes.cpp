@@ -59,6 +59,8 @@ const char* kPaintPrelude = R"(
 in vec3 v_World;
 in vec3 v_Local;
 out vec4 fragColor;
+// How much of a moving layer shows over a still picture's pixel; the still variants (STILL) set it.
+float g_Mask = 1.0;
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 float noise(vec2 p) {
     vec2 i = floor(p), f = fract(p);
@@ -87,9 +89,28 @@ vec3 finish(vec3 c, vec2 p) {
 }
 )";
 
+// Fireflies drifting low over the grass, kept to the rim: 0..1 of the glow at p.
+const char* kFirefly = R"(
+float firefly(vec2 p) {
+    vec2 cell = floor(p / 1.1);
+    vec2 local = fract(p / 1.1) - 0.5;
+    float h = hash(cell);
+    vec2 off = vec2(sin(u_Time * (0.5 + h) + h * 20.0), cos(u_Time * (0.4 + h) + h * 9.0)) * 0.25;
+    float glow = smoothstep(0.13, 0.0, length(local - off)) * step(0.72, h) * rim(p);
+    return glow * (0.6 + 0.4 * sin(u_Time * 2.0 + h * 30.0));
+}
+)";
+constexpr float kFireflyCell = 1.1f, kFireflyReach = 0.4f;  // a firefly strays 0.25 and glows 0.13 round
+
 struct SurfaceShader {
     const char* name;
-    const char* body;  // defines vec3 paint(vec2 p)
+    const char* body;  // defines vec3 paint(vec2 p); what moves in it is left out under STILL
+    // Only for a picture with something moving: what the body and the layer share (before the body),
+    // the moving layer drawn over the still picture (vec3 layer(vec2 p, vec4 still), still's alpha
+    // the body's g_Mask there), and the rectangle of the picture's plane the layer covers.
+    const char* moving = nullptr;
+    const char* layer = nullptr;
+    glm::vec4 layerRect{0.f};
 };
 
 const SurfaceShader kSurfaces[] = {
@@ -143,13 +164,10 @@ vec3 paint(vec2 p) {
 vec3 paint(vec2 p) {
     vec3 c = mix(vec3(0.06, 0.10, 0.16), vec3(0.10, 0.17, 0.22), fbm(p * 0.6));
     c *= 0.9 + 0.15 * noise(p * 18.0);
-    // Fireflies drifting low over the grass, kept to the rim.
-    vec2 cell = floor(p / 1.1);
-    vec2 local = fract(p / 1.1) - 0.5;
-    float h = hash(cell);
-    vec2 off = vec2(sin(u_Time * (0.5 + h) + h * 20.0), cos(u_Time * (0.4 + h) + h * 9.0)) * 0.25;
-    float glow = smoothstep(0.13, 0.0, length(local - off)) * step(0.72, h) * rim(p);
-    glow *= 0.6 + 0.4 * sin(u_Time * 2.0 + h * 30.0);
+    float glow = 0.0;
+#ifndef STILL
+    glow = firefly(p);
+#endif
     // A blanket spread under the bottles.
     vec2 q = abs(p - vec2(0.0, -0.3)) - vec2(3.1, 2.9);
     float blanket = smoothstep(0.05, -0.05, max(q.x, q.y));
@@ -157,7 +175,7 @@ vec3 paint(vec2 p) {
     vec3 check = mix(vec3(0.17, 0.20, 0.36), vec3(0.21, 0.25, 0.42), mod(t.x + t.y, 2.0));
     c = mix(c, check, blanket);
     return c + vec3(0.95, 0.9, 0.45) * glow;
-})"},
+})", kFirefly},
     {"Glassworks/Theme/Sill", R"(
 vec3 paint(vec2 p) {
     float w = 0.9;
@@ -254,53 +272,92 @@ vec3 paint(vec2 p) {
     {"Glassworks/ThemeBG/Garden", R"(
 vec3 paint(vec2 p) {
     vec3 sky = mix(vec3(0.56, 0.78, 0.95), vec3(0.80, 0.91, 0.98), smoothstep(7.0, 4.5, p.y));
-    float cloud = smoothstep(0.55, 0.75, fbm(vec2(p.x * 0.5 + u_Time * 0.02, p.y * 1.2)));
-    sky = mix(sky, vec3(1.0), cloud * 0.8);
+#ifndef STILL
+    sky = mix(sky, vec3(1.0), cloud(p) * 0.8);
+#endif
     float top = 5.3 + 0.25 * sin(p.x * 2.1) + 0.2 * fbm(p * 2.0);
     vec3 hedge = mix(vec3(0.16, 0.38, 0.16), vec3(0.30, 0.55, 0.22), fbm(p * 5.0));
     vec2 cell = floor(p / 0.35);
     float flower = step(0.85, hash(cell)) * smoothstep(0.1, 0.04, length(fract(p / 0.35) - 0.5));
     hedge = mix(hedge, mix(vec3(0.98, 0.55, 0.65), vec3(1.0, 0.95, 0.55), hash(cell + 1.0)), flower);
-    return mix(sky, hedge, smoothstep(0.03, -0.03, p.y - top));
-})"},
+    float h = smoothstep(0.03, -0.03, p.y - top);
+    g_Mask = 1.0 - h;
+    return mix(sky, hedge, h);
+})", R"(
+float cloud(vec2 p) { return smoothstep(0.55, 0.75, fbm(vec2(p.x * 0.5 + u_Time * 0.02, p.y * 1.2))); }
+)", R"(
+vec3 layer(vec2 p, vec4 still) { return mix(still.rgb, vec3(1.0), cloud(p) * 0.8 * still.a); }
+)", {-15.f, 4.8f, 15.f, 12.f}},
     {"Glassworks/ThemeBG/Beach", R"(
 vec3 paint(vec2 p) {
     vec3 sky = mix(vec3(0.45, 0.72, 0.95), vec3(0.85, 0.93, 0.98), smoothstep(7.0, 5.6, p.y));
     float sun = smoothstep(0.42, 0.38, length(p - vec2(2.4, 6.3)));
     sky = mix(sky, vec3(1.0, 0.95, 0.70), sun);
-    float horizon = 5.6;
-    float depth = clamp((horizon - p.y) / 1.8, 0.0, 1.0);
+    return mix(sky, seaAt(p), step(p.y, kHorizon));
+})", R"(
+const float kHorizon = 5.6;
+vec3 seaAt(vec2 p) {
+    float depth = clamp((kHorizon - p.y) / 1.8, 0.0, 1.0);
     vec3 sea = mix(vec3(0.10, 0.42, 0.62), vec3(0.25, 0.72, 0.78), depth);
     float wave = sin(p.x * 5.0 + u_Time * 1.2 + sin(p.y * 9.0) * 1.5) * sin(p.y * 18.0 - u_Time * 0.8);
     sea += vec3(0.10) * smoothstep(0.6, 1.0, wave) * (1.0 - depth * 0.5);
     // Foam where the sea runs up the sand.
     float shore = 3.95 + 0.12 * sin(p.x * 1.7 + u_Time * 0.9) + 0.05 * sin(p.x * 5.3 - u_Time);
     float foam = smoothstep(0.18, 0.0, abs(p.y - shore)) * (0.7 + 0.3 * noise(p * 12.0 + u_Time));
-    sea = mix(sea, vec3(0.97), foam);
-    return mix(sky, sea, step(p.y, horizon));
-})"},
+    return mix(sea, vec3(0.97), foam);
+}
+)", R"(
+vec3 layer(vec2 p, vec4 still) { return seaAt(p); }
+)", {-15.f, 3.f, 15.f, 5.6f}},
     {"Glassworks/ThemeBG/NightSky", R"(
 vec3 paint(vec2 p) {
     vec3 c = mix(vec3(0.10, 0.12, 0.28), vec3(0.02, 0.03, 0.10), smoothstep(3.5, 7.0, p.y));
     c += vec3(0.10, 0.08, 0.16) * smoothstep(0.5, 0.8, fbm(p * vec2(0.6, 1.4) + vec2(0.0, p.x * 0.4)));
-    vec2 cell = floor(p / 0.3);
-    float h = hash(cell);
-    vec2 local = fract(p / 0.3) - 0.5 - (vec2(hash(cell + 3.0), hash(cell + 5.0)) - 0.5) * 0.6;
-    float twinkle = 0.6 + 0.4 * sin(u_Time * (1.0 + 2.0 * h) + h * 40.0);
-    c += vec3(1.0, 0.97, 0.85) * smoothstep(0.07, 0.0, length(local)) * step(0.8, h) * twinkle;
+#ifndef STILL
+    c += star(p);
+#endif
     float moon = smoothstep(0.55, 0.52, length(p - vec2(2.3, 6.0)));
     float bite = smoothstep(0.5, 0.47, length(p - vec2(2.5, 6.12)));
     c = mix(c, vec3(0.98, 0.95, 0.80), moon * (1.0 - bite));
     c += vec3(0.25, 0.25, 0.18) * smoothstep(1.4, 0.5, length(p - vec2(2.3, 6.0))) * 0.3;
     // Hills against the sky.
     float hill = 4.3 + 0.35 * sin(p.x * 0.9 + 1.0) + 0.15 * sin(p.x * 2.3);
-    return mix(c, vec3(0.04, 0.07, 0.10), smoothstep(0.03, -0.03, p.y - hill));
-})"},
+    float hills = smoothstep(0.03, -0.03, p.y - hill);
+    g_Mask = (1.0 - moon * (1.0 - bite)) * (1.0 - hills);
+    return mix(c, vec3(0.04, 0.07, 0.10), hills);
+})", R"(
+vec3 star(vec2 p) {
+    vec2 cell = floor(p / 0.3);
+    float h = hash(cell);
+    vec2 local = fract(p / 0.3) - 0.5 - (vec2(hash(cell + 3.0), hash(cell + 5.0)) - 0.5) * 0.6;
+    float twinkle = 0.6 + 0.4 * sin(u_Time * (1.0 + 2.0 * h) + h * 40.0);
+    return vec3(1.0, 0.97, 0.85) * smoothstep(0.07, 0.0, length(local)) * step(0.8, h) * twinkle;
+}
+)", R"(
+vec3 layer(vec2 p, vec4 still) { return still.rgb + star(p) * still.a; }
+)", {-15.f, 3.7f, 15.f, 12.f}},
     {"Glassworks/ThemeBG/SnowyWindow", R"(
 vec3 paint(vec2 p) {
     vec3 wall = vec3(0.55, 0.36, 0.30) * (0.95 + 0.05 * fbm(p * 3.0));
     vec3 night = mix(vec3(0.20, 0.30, 0.45), vec3(0.45, 0.55, 0.68), smoothstep(7.0, 4.0, p.y));
-    // Falling snow in two layers.
+#ifndef STILL
+    night = mix(night, vec3(1.0), snowAt(p) * 0.9);
+#endif
+    float drift = 4.15 + 0.12 * sin(p.x * 2.0) + 0.08 * sin(p.x * 5.0);
+    float drifted = smoothstep(0.03, -0.03, p.y - drift);
+    night = mix(night, vec3(0.95, 0.97, 1.0), drifted);
+    vec2 q = abs(p - vec2(0.0, 5.6)) - vec2(3.3, 1.8);
+    float d = max(q.x, q.y);
+    float bars = clamp(step(abs(p.x), 0.09) + step(abs(p.y - 5.6), 0.07), 0.0, 1.0);
+    vec3 frame = vec3(0.96, 0.95, 0.92);
+    vec3 c = mix(wall, frame, smoothstep(0.02, -0.02, d - 0.18));
+    float pane = smoothstep(0.02, -0.02, d);
+    g_Mask = (1.0 - drifted) * (1.0 - bars) * pane;
+    c = mix(c, mix(night, frame, bars), pane);
+    return c;
+})", R"(
+// Falling snow in two layers.
+float snowAt(vec2 p) {
     float snow = 0.0;
     for (int i = 0; i < 2; i++) {
         float s = 0.28 + 0.14 * float(i);
@@ -309,17 +366,11 @@ vec3 paint(vec2 p) {
         vec2 l = fract(q) - 0.5 - (vec2(hash(cell), hash(cell + 7.0)) - 0.5) * 0.6;
         snow += smoothstep(0.12, 0.0, length(l)) * step(0.6, hash(cell + 2.0));
     }
-    night = mix(night, vec3(1.0), clamp(snow, 0.0, 1.0) * 0.9);
-    float drift = 4.15 + 0.12 * sin(p.x * 2.0) + 0.08 * sin(p.x * 5.0);
-    night = mix(night, vec3(0.95, 0.97, 1.0), smoothstep(0.03, -0.03, p.y - drift));
-    vec2 q = abs(p - vec2(0.0, 5.6)) - vec2(3.3, 1.8);
-    float d = max(q.x, q.y);
-    float bars = step(abs(p.x), 0.09) + step(abs(p.y - 5.6), 0.07);
-    vec3 frame = vec3(0.96, 0.95, 0.92);
-    vec3 c = mix(wall, frame, smoothstep(0.02, -0.02, d - 0.18));
-    c = mix(c, mix(night, frame, clamp(bars, 0.0, 1.0)), smoothstep(0.02, -0.02, d));
-    return c;
-})"},
+    return clamp(snow, 0.0, 1.0);
+}
+)", R"(
+vec3 layer(vec2 p, vec4 still) { return mix(still.rgb, vec3(1.0), snowAt(p) * 0.9 * still.a); }
+)", {-3.3f, 3.8f, 3.3f, 7.4f}},
     {"Glassworks/ThemeBG/Library", R"(
 vec3 paint(vec2 p) {
     float shelfH = 1.25;
@@ -398,22 +449,103 @@ void main() {
 }
 )";
 
-std::string PaintSource(const char* body, bool surface) {
-    std::string s = kPaintPrelude;
+// The baked pictures, shown where their camera sees them: _BakedRect is the seen rectangle of the
+// picture's world plane (corner, extent), so a texel lands on the pixel it was drawn for.
+const char* kBakedSample = R"(
+uniform sampler2D _Baked;
+uniform vec4 _BakedRect;
+vec4 still(vec2 world) { return texture(_Baked, (world - _BakedRect.xy) / _BakedRect.zw); }
+)";
+
+// The surface's picture is premultiplied: clear where no surface is, so the backdrop shows there and
+// the glows reaching past the far edge add onto it.
+const char* kBakedSurfaceFragment = R"(
+in vec3 v_World;
+out vec4 fragColor;
+void main() { fragColor = still(v_World.xz); }
+)";
+
+const char* kBakedBackdropFragment = R"(
+in vec3 v_World;
+out vec4 fragColor;
+void main() { fragColor = vec4(still(v_World.xy).rgb, 1.0); }
+)";
+
+// Each firefly's cell is a small quad of its own; a cell without one draws nothing at all.
+const char* kFireflyVertex = R"(
+out vec3 v_World;
+out vec3 v_Local;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+void main() {
+    vec4 world = u_Model * vec4(a_Position, 1.0);
+    v_World = world.xyz;
+    v_Local = a_Position;
+    gl_Position = hash(a_UV) >= 0.71 ? u_Projection * u_View * world : vec4(2.0, 2.0, 2.0, 1.0);
+}
+)";
+
+std::string PaintSource(const SurfaceShader& shader, bool surface, bool still) {
+    std::string s = still ? "#define STILL\n" : "";
+    s += kPaintPrelude;
     if (surface) s += kSurfaceTail;
-    s += body;
+    if (shader.moving) s += shader.moving;
+    s += shader.body;
     s += surface ? "\nvoid main() { fragColor = vec4(finish(paint(v_World.xz), v_World.xz), 1.0); }\n"
-                 : "\nvoid main() { fragColor = vec4(paint(v_Local.xy), 1.0); }\n";
+                 : still ? "\nvoid main() { vec3 c = paint(v_Local.xy); fragColor = vec4(c, g_Mask); }\n"
+                         : "\nvoid main() { fragColor = vec4(paint(v_Local.xy), 1.0); }\n";
     return s;
+}
+
+std::string LayerSource(const SurfaceShader& shader) {
+    std::string s = kPaintPrelude;
+    s += kBakedSample;
+    s += shader.moving;
+    s += shader.layer;
+    s += "\nvoid main() { fragColor = vec4(layer(v_Local.xy, still(v_World.xy)), 1.0); }\n";
+    return s;
+}
+
+std::string FireflySource() {
+    std::string s = kPaintPrelude;
+    s += kSurfaceTail;
+    s += kFirefly;
+    s += "\nvoid main() { fragColor = vec4(finish(vec3(0.95, 0.9, 0.45) * firefly(v_World.xz), v_World.xz), 1.0); }\n";
+    return s;
+}
+
+std::string StillName(const char* name) {
+    return std::string(name) + "/Still";
+}
+
+std::string LayerName(const char* name) {
+    return std::string(name) + "/Moving";
 }
 
 void RegisterShaders() {
     engine::ShaderOptions flat;
     flat.state.cull = engine::CullMode::Off;
-    for (const auto& s : kSurfaces)
-        engine::Shader::Register(s.name, kWorldVertex, PaintSource(s.body, true), flat);
-    for (const auto& s : kBackdrops)
-        engine::Shader::Register(s.name, kWorldVertex, PaintSource(s.body, false), flat);
+    for (const auto& s : kSurfaces) {
+        engine::Shader::Register(s.name, kWorldVertex, PaintSource(s, true, false), flat);
+        if (s.moving) engine::Shader::Register(StillName(s.name), kWorldVertex, PaintSource(s, true, true), flat);
+    }
+    for (const auto& s : kBackdrops) {
+        engine::Shader::Register(s.name, kWorldVertex, PaintSource(s, false, false), flat);
+        if (!s.moving) continue;
+        engine::Shader::Register(StillName(s.name), kWorldVertex, PaintSource(s, false, true), flat);
+        engine::ShaderOptions layer = flat;
+        layer.state.depthWrite = false;
+        layer.state.depthTest = engine::CompareFunction::Disabled;
+        engine::Shader::Register(LayerName(s.name), kWorldVertex, LayerSource(s), layer);
+    }
+    engine::ShaderOptions baked = flat;
+    baked.renderQueue = engine::RenderQueue::Background;
+    baked.state.depthWrite = false;
+    baked.state.depthTest = engine::CompareFunction::Disabled;
+    engine::Shader::Register("Glassworks/ThemeBG/Baked", kWorldVertex, std::string(kBakedSample) + kBakedBackdropFragment,
+                             baked);
+    baked.state.blend = engine::BlendMode::Premultiplied;
+    engine::Shader::Register("Glassworks/Theme/Baked", kWorldVertex, std::string(kBakedSample) + kBakedSurfaceFragment,
+                             baked);
     engine::Shader::Register("Glassworks/Theme/Prop", kWorldVertex, kPropFragment, flat);
     engine::ShaderOptions blob;
     blob.renderQueue = engine::RenderQueue::Transparent;
@@ -423,6 +555,7 @@ void RegisterShaders() {
     engine::Shader::Register("Glassworks/Theme/Blob", kWorldVertex, kBlobFragment, blob);
     blob.state.blend = engine::BlendMode::Additive;
     engine::Shader::Register("Glassworks/Theme/Glow", kWorldVertex, kBlobFragment, blob);
+    engine::Shader::Register("Glassworks/Theme/Fireflies", kFireflyVertex, FireflySource(), blob);
 }
 
 // --- Mesh and prop helpers ---------------------------------------------------------------------------
@@ -492,6 +625,7 @@ Color Rgb(int r, int g, int b) {
 struct SceneBuild {
     engine::GameObject* root = nullptr;
     engine::GameObject* surface = nullptr;
+    std::vector<engine::GameObject*> onSurface;  // drawn into the surface's bake with it
     Theme* theme = nullptr;
     ThemeLight* light = nullptr;
 };
@@ -521,10 +655,14 @@ std::shared_ptr<engine::Material> BlobMaterial(const char* shader, const Color& 
 }
 
 // A soft glow of light on the surface around a lamp or a candle (not a shadow: it stays on).
-void Glow(engine::GameObject* parent, float radius, const Color& c) {
-    engine::GameObject* glow = Part(parent, "Glow", FlatXZ(-radius, -radius, radius, radius),
-                                    BlobMaterial("Glassworks/Theme/Glow", c), {0, 0.02f, 0});
+void Glow(SceneBuild& s, engine::GameObject* parent, float radius, const Color& c) {
+    auto material = BlobMaterial("Glassworks/Theme/Glow", c);
+    // Light only: the surface's bake keeps its alpha for where the surface is.
+    material->SetInt("_ColorMask", 14);
+    engine::GameObject* glow =
+        Part(parent, "Glow", FlatXZ(-radius, -radius, radius, radius), material, {0, 0.02f, 0});
     glow->GetComponent<engine::MeshRenderer>()->castShadows = false;
+    s.onSurface.push_back(glow);
 }
 
 // A prop: an empty holder at pos that the theme keeps by its nearest corner, with a soft shadow of
@@ -538,7 +676,51 @@ engine::GameObject* Prop(SceneBuild& s, const char* name, vec3 pos, float shadow
         BlobMaterial("Glassworks/Theme/Blob", Color(0.08f, 0.05f, 0.03f, 0.42f)), {0.14f, 0.012f, -0.16f});
     shadow->GetComponent<engine::MeshRenderer>()->castShadows = false;
     s.light->ShadowGos.push_back(shadow);
+    s.onSurface.push_back(shadow);
     return go;
+}
+
+const SurfaceShader* FindPainting(const SurfaceShader* begin, const SurfaceShader* end, const char* name) {
+    for (const SurfaceShader* s = begin; s != end; ++s)
+        if (std::string(s->name) == name) return s;
+    return nullptr;
+}
+
+// A rectangle in the xy plane with its corners where they are in the parent's space, so that its
+// local positions are the picture's own.
+std::shared_ptr<engine::Mesh> RectXY(const glm::vec4& r) {
+    auto m = std::make_shared<engine::Mesh>("ThemeLayer");
+    const vec3 v[] = {{r.x, r.y, 0}, {r.x, r.w, 0}, {r.z, r.w, 0}, {r.z, r.y, 0}};
+    const std::uint32_t idx[] = {0, 1, 2, 0, 2, 3};
+    m->SetVertices(v);
+    m->SetIndices(idx);
+    return m;
+}
+
+// One small quad per firefly cell of the surface up to its far edge; the cell's index rides in the
+// uvs so that the vertex shader can drop the cells without a firefly.
+std::shared_ptr<engine::Mesh> FireflyCells(float x0, float z0, float x1, float z1) {
+    auto m = std::make_shared<engine::Mesh>("Fireflies");
+    std::vector<vec3> v;
+    std::vector<glm::vec2> uv;
+    std::vector<std::uint32_t> idx;
+    for (int cz = static_cast<int>(std::floor(z0 / kFireflyCell)); cz * kFireflyCell < z1; ++cz)
+        for (int cx = static_cast<int>(std::floor(x0 / kFireflyCell)); cx * kFireflyCell < x1; ++cx) {
+            const float mx = (static_cast<float>(cx) + 0.5f) * kFireflyCell;
+            const float mz = (static_cast<float>(cz) + 0.5f) * kFireflyCell;
+            const float a = std::max(x0, mx - kFireflyReach), b = std::min(x1, mx + kFireflyReach);
+            const float c = std::max(z0, mz - kFireflyReach), d = std::min(z1, mz + kFireflyReach);
+            if (a >= b || c >= d) continue;
+            const auto base = static_cast<std::uint32_t>(v.size());
+            v.insert(v.end(), {{a, 0, c}, {a, 0, d}, {b, 0, d}, {b, 0, c}});
+            const glm::vec2 cell(static_cast<float>(cx), static_cast<float>(cz));
+            uv.insert(uv.end(), {cell, cell, cell, cell});
+            idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    m->SetVertices(v);
+    m->SetUVs(uv);
+    m->SetIndices(idx);
+    return m;
 }
 
 // The surface the bottles stand on, up to the far edge; wide enough for a 4:3 tablet once stretched.
@@ -555,6 +737,28 @@ SceneBuild StartScene(engine::GameObject* parent, int id, const char* name, cons
     top->GetComponent<engine::MeshRenderer>()->castShadows = false;
     s.surface = top;
     s.theme->ScaleBgGos.push_back(top->transform());
+    s.theme->Surface = top->GetComponent<engine::MeshRenderer>();
+
+    // What shows the bake, and what moves over it; hidden until the controller bakes.
+    const SurfaceShader* painting = FindPainting(std::begin(kSurfaces), std::end(kSurfaces), surfaceShader);
+    if (painting && painting->moving) {
+        s.theme->Still = std::make_shared<engine::Material>(engine::Shader::Find(StillName(surfaceShader)), name);
+        s.theme->Still->SetFloat("_Edge", ThemeScene::SurfaceEdge);
+        auto flies = std::make_shared<engine::Material>(engine::Shader::Find("Glassworks/Theme/Fireflies"), "Fireflies");
+        flies->SetFloat("_Edge", ThemeScene::SurfaceEdge);
+        flies->SetInt("_ColorMask", 14);
+        // On the surface, so that a wide screen's stretch widens it too.
+        engine::GameObject* moving =
+            Part(top, "Fireflies", FireflyCells(-5.f, -14.f, 5.f, ThemeScene::SurfaceEdge), flies, {0, 0.01f, 0});
+        moving->GetComponent<engine::MeshRenderer>()->castShadows = false;
+        moving->SetActive(false);
+        s.theme->MovingGos.push_back(moving);
+    }
+    s.theme->BakedMaterial = std::make_shared<engine::Material>(engine::Shader::Find("Glassworks/Theme/Baked"), name);
+    engine::GameObject* baked = Part(s.root, "Baked", FlatXZ(-40.f, -40.f, 40.f, 40.f), s.theme->BakedMaterial, {0, 0, 0});
+    baked->GetComponent<engine::MeshRenderer>()->castShadows = false;
+    baked->SetActive(false);
+    s.theme->BakedGo = baked;
     engine::GameObject* light = engine::GameObject::Create("Light", s.root);
     light->transform()->SetLocalRotation(ThemeScene::LightRotation());
     s.light = light->AddComponent<ThemeLight>();
@@ -565,6 +769,7 @@ SceneBuild StartScene(engine::GameObject* parent, int id, const char* name, cons
     // the projector's near plane.
     shadowGo->transform()->SetLocalPosition(glm::vec3(0, 0, -1) - ThemeScene::LightRotation() * glm::vec3(0, 0, 4));
     auto* shadow = shadowGo->AddComponent<FakeShadow>();
+    s.theme->Shadow = shadow;
     shadow->MainLightTrans = light->transform();
     shadow->viewSize = ThemeScene::ShadowViewSize;
     shadow->shadowCasterLayer = 1u << ThemeScene::ThemeLayer;
@@ -692,7 +897,7 @@ void Beach(SceneBuild& s) {
 
 void NightSky(SceneBuild& s) {
     engine::GameObject* lantern = Prop(s, "Lantern", {-3.0f, 0, 3.0f}, 0.5f, 0.5f);
-    Glow(lantern, 1.4f, Color(1.0f, 0.8f, 0.35f, 0.45f));
+    Glow(s, lantern, 1.4f, Color(1.0f, 0.8f, 0.35f, 0.45f));
     Part(lantern, "Base", Shared(engine::Mesh::Cylinder(0.35f, 0.12f, 16)), Rgb(60, 55, 50), {0, 0, 0});
     Part(lantern, "Light", Shared(engine::Mesh::Cylinder(0.25f, 0.45f, 16)),
          PropMaterial(Rgb(255, 220, 120), 0.9f), {0, 0.12f, 0});
@@ -724,7 +929,7 @@ void SnowyWindow(SceneBuild& s) {
     Part(mug, "Marshmallow", Shared(engine::Mesh::Box({0.14f, 0.1f, 0.14f})), Rgb(250, 220, 230),
          {-0.1f, 0.64f, -0.06f}, {0, -15, 0});
     engine::GameObject* candle = Prop(s, "Candle", {3.0f, 0, 3.0f}, 0.45f, 0.45f);
-    Glow(candle, 1.3f, Color(1.0f, 0.7f, 0.3f, 0.4f));
+    Glow(s, candle, 1.3f, Color(1.0f, 0.7f, 0.3f, 0.4f));
     Part(candle, "Wax", Shared(engine::Mesh::Cylinder(0.28f, 0.8f, 16)), Rgb(245, 235, 210), {0, 0, 0});
     Part(candle, "Flame", Sphere(0.1f, 6), PropMaterial(Rgb(255, 200, 80), 1), {0, 0.85f, 0}, {},
          {1, 1.8f, 1});
@@ -745,7 +950,7 @@ void Library(SceneBuild& s) {
     Book(stack, {0.05f, 0.33f, 0}, {1.45f, 0.22f, 1.05f}, -7, Rgb(30, 70, 60));
     Book(stack, {-0.03f, 0.55f, 0.02f}, {1.3f, 0.2f, 0.95f}, 10, Rgb(40, 50, 110));
     engine::GameObject* lamp = Prop(s, "Lamp", {3.0f, 0, 3.0f}, 0.6f, 0.6f);
-    Glow(lamp, 1.5f, Color(1.0f, 0.85f, 0.5f, 0.35f));
+    Glow(s, lamp, 1.5f, Color(1.0f, 0.85f, 0.5f, 0.35f));
     Part(lamp, "Base", LatheOf({{0, 0}, {0.45f, 0.02f}, {0.4f, 0.12f}, {0.1f, 0.2f}, {0, 0.2f}}),
          Rgb(190, 150, 70), {0, 0, 0});
     Part(lamp, "Shade", LatheOf({{0.55f, 0}, {0.3f, 0.4f}, {0, 0.42f}}), PropMaterial(Rgb(40, 120, 80), 0.2f),
@@ -820,7 +1025,18 @@ engine::GameObject* BuildBackground(engine::GameObject* parent, const ThemeTempl
     bg->Name = t.name;
     auto mesh = Shared(engine::Mesh::Quad(30, 24));
     auto material = std::make_shared<engine::Material>(engine::Shader::Find(t.backdrop), t.name);
-    Part(go, "Picture", mesh, material, {0, 0, 0});
+    bg->Picture = Part(go, "Picture", mesh, material, {0, 0, 0})->GetComponent<engine::MeshRenderer>();
+    bg->BakedMaterial = std::make_shared<engine::Material>(engine::Shader::Find("Glassworks/ThemeBG/Baked"), t.name);
+    bg->BakedGo = Part(go, "Baked", mesh, bg->BakedMaterial, {0, 0, 0});
+    bg->BakedGo->SetActive(false);
+    if (const SurfaceShader* painting = FindPainting(std::begin(kBackdrops), std::end(kBackdrops), t.backdrop);
+        painting && painting->moving) {
+        bg->Still = std::make_shared<engine::Material>(engine::Shader::Find(StillName(t.backdrop)), t.name);
+        auto layer = std::make_shared<engine::Material>(engine::Shader::Find(LayerName(t.backdrop)), t.name);
+        engine::GameObject* moving = Part(go, "Moving", RectXY(painting->layerRect), layer, {0, 0, 0});
+        moving->SetActive(false);
+        bg->MovingGos.push_back(moving);
+    }
     return go;
 }
 
@@ -842,11 +1058,17 @@ void ThemeScene::Register() {
             t.build(s);
             SetLayerDeep(s.root, ThemeLayer);
             s.surface->SetLayer(ThemeSurfaceLayer);
+            for (engine::GameObject* go : s.onSurface) go->SetLayer(ThemeSurfaceLayer);
+            s.theme->BakedGo->SetLayer(ThemeBakedLayer);
+            for (engine::GameObject* go : s.theme->MovingGos) go->SetLayer(ThemeBakedLayer);
             return s.root;
         });
         engine::Templates::Register(std::string("ThemeBG/") + t.name, [&t](engine::GameObject* parent) {
             engine::GameObject* go = BuildBackground(parent, t);
             SetLayerDeep(go, ThemeBgLayer);
+            auto* bg = go->GetComponent<ThemeUIBg>();
+            bg->BakedGo->SetLayer(ThemeBgBakedLayer);
+            for (engine::GameObject* m : bg->MovingGos) m->SetLayer(ThemeBgBakedLayer);
             return go;
         });
     }
@@ -885,6 +1107,9 @@ ThemeController* ThemeScene::Build(const ThemeConfig& config) {
     AimThemeCamera(*cam, controller->DefaultCamOrthoSize);
     cam->cullingMask = (1u << ThemeLayer) | (1u << ThemeSurfaceLayer);
     cam->depth = ThemeCameraDepth;
+    controller->LiveThemeLayers = cam->cullingMask;
+    controller->BakedThemeLayers = (1u << ThemeLayer) | (1u << ThemeBakedLayer);
+    controller->SurfaceBakeLayers = 1u << ThemeSurfaceLayer;
     camGo->AddComponent<CameraAdapt>();
     controller->ThemeCam = cam;
 
@@ -896,6 +1121,9 @@ ThemeController* ThemeScene::Build(const ThemeConfig& config) {
     AimBackgroundCamera(*uiCam, controller->DefaultCamOrthoSize);
     uiCam->cullingMask = 1u << ThemeBgLayer;
     uiCam->depth = ThemeBgCameraDepth;
+    controller->LiveBgLayers = uiCam->cullingMask;
+    controller->BakedBgLayers = 1u << ThemeBgBakedLayer;
+    controller->BackdropBakeLayers = 1u << ThemeBgLayer;
     // The backdrop alone fills the whole screen: beside a landscape screen's column it is all there is.
     uiCamGo->AddComponent<CameraAdapt>()->FitColumn = false;
     controller->ThemeUICam = uiCam;
@@ -939,7 +1167,8 @@ ThemeController* ThemeScene::Build(const ThemeConfig& config) {
     // The table camera now draws over the theme: it keeps the theme's colours and leaves its layers be.
     if (engine::Camera* main = engine::Camera::Main()) {
         main->clearFlags = engine::CameraClearFlags::DepthOnly;
-        main->cullingMask &= ~((1u << ThemeLayer) | (1u << ThemeBgLayer) | (1u << ThemeSurfaceLayer));
+        main->cullingMask &= ~((1u << ThemeLayer) | (1u << ThemeBgLayer) | (1u << ThemeSurfaceLayer) |
+                               (1u << ThemeBakedLayer) | (1u << ThemeBgBakedLayer));
         const glm::vec3 spot = main->ScreenToWorldPoint(
             {engine::kReferenceScreenWidth * 0.5f, engine::kReferenceScreenHeight * 0.86f, 30});
         roleGo->transform()->SetPosition(spot);

@@ -65,6 +65,10 @@ void Theme::InitBgInfo() {
 }
 
 void Theme::LateUpdate() {
+    FollowView();
+}
+
+void Theme::FollowView() {
     engine::Camera* cam = ThemeCam();
     if (!hasInit || !cam || glm::vec2(cam->orthographicSize, cam->Aspect()) == placedFor_) return;
     Stretch();

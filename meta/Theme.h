@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,14 @@
 
 #include "engine/Component.h"
 
+class FakeShadow;
 class ThemeLight;
 
 namespace engine {
 class Camera;
+class GameObject;
+class Material;
+class MeshRenderer;
 class Transform;
 }  // namespace engine
 
@@ -42,6 +47,16 @@ public:
     ThemeLight* themeLight = nullptr;            // looked up only where shadows are closed
     bool hasInit = false;
 
+    // What the controller bakes (ThemeController::Bake): the surface, drawn with Still (its moving
+    // parts left out; null: the live material will do) into a picture that BakedGo shows through
+    // BakedMaterial, with MovingGos over it. BakedGo and MovingGos stay hidden until a bake shows them.
+    engine::MeshRenderer* Surface = nullptr;
+    std::shared_ptr<engine::Material> Still;
+    engine::GameObject* BakedGo = nullptr;
+    std::shared_ptr<engine::Material> BakedMaterial;
+    std::vector<engine::GameObject*> MovingGos;
+    FakeShadow* Shadow = nullptr;  // the props' shadow: drawn once into the bake, then left off
+
     // Screens wider than this (width / height) get their background pieces 1.2 times wider.
     static constexpr float WideAspect = 0.65f;
     static constexpr float WideStretch = 1.2f;
@@ -61,6 +76,8 @@ public:
     // The nearest corner to item; on a tie the earlier one in corner order.
     Anchor* GetNearByAnchor(const engine::Transform& item);
     glm::vec3 AnchorWorld(const Anchor& anchor) const;
+    // Places the pieces again when the theme camera's view changed shape since the last placement.
+    void FollowView();
 
 protected:
     void Start() override { Init(); }

@@ -1,9 +1,15 @@
 // Showing, unlocking and grabbing the background themes.
 #include "meta/ThemeController.h"
 
+#include <algorithm>
+
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "engine/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -14,6 +20,7 @@
 #include "meta/Theme.h"
 #include "meta/ThemeUIBg.h"
 #include "platform/QualityManager.h"
+#include "render/FakeShadow.h"
 
 void ThemeController::Awake() {
     SingletonComponent::Awake();
@@ -65,6 +72,7 @@ void ThemeController::ShowTheme(int id) {
     }
     for (ThemeUIBg* bg : AllThemeBG)
         if (bg) bg->gameObject()->SetActive(bg->ID == id);
+    Bake();
     GrabSceneBGTexture();
 }
 
@@ -103,6 +111,158 @@ Theme* ThemeController::CurrentTheme() const {
     for (Theme* t : AllTheme)
         if (t && t->gameObject()->ActiveInHierarchy()) return t;
     return nullptr;
+}
+
+ThemeUIBg* ThemeController::CurrentBackground() const {
+    for (ThemeUIBg* bg : AllThemeBG)
+        if (bg && bg->gameObject()->ActiveInHierarchy()) return bg;
+    return nullptr;
+}
+
+namespace {
+glm::ivec4 ViewOf(const engine::Camera* cam) {
+    if (!cam) return glm::ivec4(0);
+    const glm::ivec2 screen = engine::Renderer::ScreenSize();
+    return {static_cast<int>(cam->rect.x * static_cast<float>(screen.x) + 0.5f),
+            static_cast<int>(cam->rect.y * static_cast<float>(screen.y) + 0.5f), cam->PixelWidth(),
+            cam->PixelHeight()};
+}
+
+glm::vec2 ShapeOf(const engine::Camera* cam) {
+    return cam ? glm::vec2(cam->orthographicSize, cam->Aspect()) : glm::vec2(0.f);
+}
+
+// A picture the size of the camera's view; kept while the size holds.
+void Fit(std::shared_ptr<engine::RenderTexture>& tex, const engine::Camera& cam, int depth, const char* name) {
+    const int w = std::max(1, cam.PixelWidth()), h = std::max(1, cam.PixelHeight());
+    if (tex && tex->Width() == w && tex->Height() == h) return;
+    tex = std::make_shared<engine::RenderTexture>(w, h, depth);
+    tex->SetName(name);
+}
+
+// The world rectangle the camera sees on the plane at that distance, as the baked pictures' shaders
+// read it: the corner at the view's bottom left, then the extent to the top right, in the two world
+// axes the picture lies in (x and z for the surface seen from above, x and y for the backdrop).
+glm::vec4 SeenRect(const engine::Camera& cam, float distance, bool fromAbove) {
+    const glm::vec3 a = cam.ViewportToWorldPoint({0, 0, distance});
+    const glm::vec3 b = cam.ViewportToWorldPoint({1, 1, distance});
+    return fromAbove ? glm::vec4(a.x, a.z, b.x - a.x, b.z - a.z) : glm::vec4(a.x, a.y, b.x - a.x, b.y - a.y);
+}
+
+void ShowBaked(engine::GameObject* baked, const std::vector<engine::GameObject*>& moving, bool on) {
+    if (baked) baked->SetActive(on);
+    for (engine::GameObject* go : moving)
+        if (go) go->SetActive(on);
+}
+
+// Every moving layer reads the bake it draws over.
+void PointAt(const std::vector<engine::GameObject*>& moving, const std::shared_ptr<engine::RenderTexture>& tex,
+             const glm::vec4& rect) {
+    for (engine::GameObject* go : moving) {
+        if (!go) continue;
+        auto* r = go->GetComponent<engine::MeshRenderer>();
+        if (!r || !r->SharedMaterial()) continue;
+        r->SharedMaterial()->SetTexture("_Baked", tex);
+        r->SharedMaterial()->SetVector("_BakedRect", rect);
+    }
+}
+}  // namespace
+
+ThemeController::BakeKey ThemeController::CurrentKey() const {
+    BakeKey k;
+    const Theme* t = CurrentTheme();
+    const ThemeUIBg* bg = CurrentBackground();
+    k.theme = t ? t->ID : -1;
+    k.background = bg ? bg->ID : -1;
+    k.themeView = ViewOf(ThemeCam);
+    k.bgView = ViewOf(ThemeUICam);
+    k.themeShape = ShapeOf(ThemeCam);
+    k.bgShape = ShapeOf(ThemeUICam);
+    k.baking = Baking;
+    return k;
+}
+
+void ThemeController::LateUpdate() {
+    // The cameras adapt to a new screen in Update: the pictures follow before this frame is drawn.
+    if (!CurrentTheme() && !CurrentBackground()) return;
+    if (CurrentKey() == bakedFor_) return;
+    // The theme places its pieces for the new view in its own LateUpdate, after this one: the bake
+    // must see them placed already.
+    if (Theme* t = CurrentTheme(); t && t->hasInit) t->FollowView();
+    Bake();
+}
+
+void ThemeController::ShowLive(Theme* t, ThemeUIBg* bg) {
+    if (ThemeCam) ThemeCam->cullingMask = LiveThemeLayers;
+    if (ThemeUICam) ThemeUICam->cullingMask = LiveBgLayers;
+    if (t) {
+        ShowBaked(t->BakedGo, t->MovingGos, false);
+        if (t->Shadow) t->Shadow->SetEnabled(true);
+    }
+    if (bg) ShowBaked(bg->BakedGo, bg->MovingGos, false);
+}
+
+void ThemeController::Bake() {
+    Theme* t = CurrentTheme();
+    ThemeUIBg* bg = CurrentBackground();
+    if (t) t->Init();
+    bakedFor_ = CurrentKey();
+    if (!Baking || !ThemeCam || !ThemeUICam || !GrabCam) {
+        ShowLive(t, bg);
+        return;
+    }
+    ++bakes_;
+    engine::Log::Debug("bake theme " + std::to_string(bakedFor_.theme));
+    if (bg && bg->Picture) {
+        Fit(backdropTex_, *ThemeUICam, 16, "BakedBackdrop");
+        std::shared_ptr<engine::Material> live = bg->Picture->SharedMaterial();
+        if (bg->Still) bg->Picture->SetSharedMaterial(bg->Still);
+        GrabCam->CopyFrom(*ThemeUICam);
+        GrabCam->targetTexture = backdropTex_;
+        GrabCam->rect = {0, 0, 1, 1};
+        GrabCam->cullingMask = BackdropBakeLayers;
+        GrabCam->Render();
+        bg->Picture->SetSharedMaterial(live);
+        const glm::vec4 rect = SeenRect(*ThemeUICam, 10, false);
+        if (bg->BakedMaterial) {
+            bg->BakedMaterial->SetTexture("_Baked", backdropTex_);
+            bg->BakedMaterial->SetVector("_BakedRect", rect);
+        }
+        PointAt(bg->MovingGos, backdropTex_, rect);
+        ShowBaked(bg->BakedGo, bg->MovingGos, true);
+    }
+    ThemeUICam->cullingMask = BakedBgLayers;
+    if (t && t->Surface) {
+        Fit(surfaceTex_, *ThemeCam, 24, "BakedSurface");
+        // The props' shadow: its map drawn once, its projector on for the bake alone.
+        if (FakeShadow* shadow = t->Shadow) {
+            shadow->SetEnabled(true);
+            shadow->Init();
+            if (engine::Camera* cam = shadow->ShadowCam()) cam->Render();
+        }
+        std::shared_ptr<engine::Material> live = t->Surface->SharedMaterial();
+        if (t->Still) t->Surface->SetSharedMaterial(t->Still);
+        GrabCam->CopyFrom(*ThemeCam);
+        GrabCam->targetTexture = surfaceTex_;
+        GrabCam->rect = {0, 0, 1, 1};
+        GrabCam->cullingMask = SurfaceBakeLayers;
+        // Nothing where the surface is not: the backdrop shows there, and the glows that reach past
+        // the far edge add onto it.
+        GrabCam->clearFlags = engine::CameraClearFlags::SolidColor;
+        GrabCam->backgroundColor = engine::Color(0, 0, 0, 0);
+        GrabCam->Render();
+        t->Surface->SetSharedMaterial(live);
+        if (t->Shadow) t->Shadow->SetEnabled(false);
+        const float distance = ThemeCam->transform()->Position().y - t->transform()->Position().y;
+        const glm::vec4 rect = SeenRect(*ThemeCam, distance, true);
+        if (t->BakedMaterial) {
+            t->BakedMaterial->SetTexture("_Baked", surfaceTex_);
+            t->BakedMaterial->SetVector("_BakedRect", rect);
+        }
+        PointAt(t->MovingGos, surfaceTex_, rect);
+        ShowBaked(t->BakedGo, t->MovingGos, true);
+    }
+    ThemeCam->cullingMask = BakedThemeLayers;
 }
 
 void ThemeController::GrabSceneBGTexture() {

@@ -1,4 +1,5 @@
 // The theme in use: shows one theme scene and its interface background, places them for the screen,
+// bakes what of them stands still into two screen-sized pictures (again when the view changes shape),
 // renders the visible background once into the global texture "_GrabTex", keeps the unlock keys, and
 // owns the spot where the character stands.
 #pragma once
@@ -7,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/GameObject.h"
 #include "kit/Callback.h"
@@ -35,6 +38,12 @@ public:
     std::vector<Theme*> AllTheme;        // every theme scene (children of this object)
     std::vector<ThemeUIBg*> AllThemeBG;  // every interface background
 
+    // The layers each view draws, set by the scene: live, everything every frame; baked, the baked
+    // picture with the moving layers over it; and what a bake draws into the picture.
+    unsigned LiveThemeLayers = 0, BakedThemeLayers = 0, SurfaceBakeLayers = 0;
+    unsigned LiveBgLayers = 0, BakedBgLayers = 0, BackdropBakeLayers = 0;
+    // False: the themes are drawn live every frame (to compare with the baked pictures).
+    bool Baking = true;
 
     engine::Transform* RoleLocation = nullptr;  // where the character stands (owned by the scene)
     // Rebuilds the character at RoleLocation: gives the old one back, takes a new one, shows it in its
@@ -61,14 +70,39 @@ public:
 
     // The theme shown now; null when none is.
     Theme* CurrentTheme() const;
+    ThemeUIBg* CurrentBackground() const;
+
+    // Draws the shown theme's surface (with its props' shadow) and its backdrop into the baked
+    // pictures and shows those, or shows the live scene when Baking is off. Runs at every showing and
+    // again from LateUpdate when a view changed shape.
+    void Bake();
+    int BakeCount() const { return bakes_; }
+    const std::shared_ptr<engine::RenderTexture>& BakedSurface() const { return surfaceTex_; }
+    const std::shared_ptr<engine::RenderTexture>& BakedBackdrop() const { return backdropTex_; }
 
 protected:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
 private:
+    // What a bake was made for: when any of it changes the pictures are made again.
+    struct BakeKey {
+        int theme = -1, background = -1;
+        glm::ivec4 themeView{0}, bgView{0};  // pixel size and origin on the screen
+        glm::vec2 themeShape{0.f}, bgShape{0.f};  // orthographic size and aspect
+        bool baking = true;
+        bool operator==(const BakeKey&) const = default;
+    };
+    BakeKey CurrentKey() const;
+    void ShowLive(Theme* theme, ThemeUIBg* bg);
+
+    BakeKey bakedFor_;
+    int bakes_ = 0;
+    std::shared_ptr<engine::RenderTexture> surfaceTex_, backdropTex_;
+
     void OnGenderChange() { ChangeCharacter(0); }
     bool HasTheme(int id) const;
 
