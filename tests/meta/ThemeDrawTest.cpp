@@ -95,6 +95,42 @@ TEST_F(ThemeDrawTest, EveryThemeDrawsBehindTheBottlesAndIntoTheGrabTexture) {
     EXPECT_FALSE(log.Contains("unknown theme"));
 }
 
+TEST_F(ThemeDrawTest, ABakedThemeLooksAsTheLiveOneDoes) {
+    h = std::make_unique<testsupport::PlayHarness>();
+    ThemeController* ctl = ThemeScene::Build();
+    ASSERT_TRUE(h->LoadLevel(40));
+    h->Settle();
+    const glm::ivec2 size = engine::Renderer::ScreenSize();
+    auto shoot = [&] {
+        engine::Renderer::RenderFrame();
+        auto shot = std::make_unique<engine::Texture2D>(size.x, size.y);
+        EXPECT_TRUE(engine::Renderer::ReadPixels(nullptr, {0, 0, size.x, size.y}, *shot));
+        return shot;
+    };
+    for (const ThemeItem& item : DataManager::ThemeData().Themes) {
+        SCOPED_TRACE(item.Name);
+        ctl->Baking = true;
+        ctl->ShowTheme(item.Id);
+        h->Frames(2);
+        const auto baked = shoot();
+        // The same moment drawn live: the moving layers see the same clock.
+        ctl->Baking = false;
+        ctl->Bake();
+        const auto live = shoot();
+        int off = 0;
+        float sum = 0;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const float d = Distance(baked->GetPixel(x, y), live->GetPixel(x, y));
+                sum += d;
+                off += d > 0.06f;
+            }
+        const int pixels = size.x * size.y;
+        EXPECT_LT(sum / static_cast<float>(pixels), 0.004f);
+        EXPECT_LT(off, pixels / 500) << "pixels that differ to the eye";
+    }
+}
+
 }  // namespace
 
 namespace {

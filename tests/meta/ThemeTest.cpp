@@ -487,3 +487,37 @@ TEST_F(ThemeTest, DevicesWithoutAlphaClippingSwapInTheFakeMasks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShippedThemeTest, ThemeIsBakedOncePerShowingAndAgainOnlyWhenTheScreenChangesSize) {
+    ctl->ShowTheme(3);
+    EXPECT_EQ(ctl->BakeCount(), 1);
+    Frames(30);
+    EXPECT_EQ(ctl->BakeCount(), 1) << "baked again with nothing changed";
+    ASSERT_NE(ctl->BakedSurface(), nullptr);
+    EXPECT_EQ(ctl->BakedSurface()->Width(), 720);
+    // The baked view draws the pictures and what moves, not the painted surface and backdrop.
+    EXPECT_EQ(ctl->ThemeCam->cullingMask & (1u << ThemeScene::ThemeSurfaceLayer), 0u);
+    EXPECT_EQ(ctl->ThemeUICam->cullingMask, 1u << ThemeScene::ThemeBgBakedLayer);
+    EXPECT_FALSE(ctl->CurrentTheme()->Shadow->Enabled()) << "the props' shadow drawn every frame";
+
+    ctl->ShowTheme(5);
+    EXPECT_EQ(ctl->BakeCount(), 2);
+    UseScreen({1080, 1920});
+    Frames(1);
+    EXPECT_EQ(ctl->BakeCount(), 3);
+    EXPECT_EQ(ctl->BakedSurface()->Width(), 1080);
+    EXPECT_EQ(ctl->BakedBackdrop()->Height(), 1920);
+    Frames(10);
+    EXPECT_EQ(ctl->BakeCount(), 3);
+
+    // Drawn live again on request, with nothing of the bake left showing.
+    ctl->Baking = false;
+    Frames(1);
+    EXPECT_EQ(ctl->ThemeCam->cullingMask, ctl->LiveThemeLayers);
+    EXPECT_FALSE(ctl->CurrentTheme()->BakedGo->ActiveSelf());
+    EXPECT_EQ(ctl->BakeCount(), 3);
+}
+
+}  // namespace
