@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "content/Content.h"
 #include "content/GameScene.h"
@@ -18,6 +19,7 @@
 #include "engine/Application.h"
 #include "engine/DataFolder.h"
 #include "engine/FixedStep.h"
+#include "engine/FramePacer.h"
 #include "engine/GameObject.h"
 #include "engine/InputSdl.h"
 #include "engine/Log.h"
@@ -217,13 +219,22 @@ int RunAutoplay(int levels, engine::Window* window, std::ostream& out, std::ostr
 
 void RunWindow(engine::Window& window) {
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    const auto origin = Clock::now();
+    const auto seconds = [origin] { return std::chrono::duration<double>(Clock::now() - origin).count(); };
+    const float refresh = window.RefreshRate();
+    engine::FramePacer pacer(refresh, window.SwapInterval());
+    engine::Log::Debug("window: paced at " + std::to_string(1.f / pacer.Period()) + " Hz (display " +
+                       std::to_string(refresh) + (pacer.WaitsInSwap() ? "), waiting in the swap" : "), sleeping"));
+    double last = seconds();
     while (!window.QuitRequested() && !engine::Application::QuitRequested() && !StopSignal()) {
-        const auto now = Clock::now();
+        const double start = seconds();
         // A long stall (a dragged window, a debugger) must not fling every tween to its end.
-        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-        last = now;
+        const float dt = std::min(static_cast<float>(start - last), 0.1f);
+        last = start;
+        const std::uint64_t presents = window.Presents();
         RunFrame(&window, dt);
+        const double sleep = pacer.SleepAfter(start, seconds(), window.Presents() != presents);
+        if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
     }
 }
 }  // namespace
