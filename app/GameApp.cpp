@@ -24,6 +24,7 @@
 #include "engine/InputSdl.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Redraw.h"
 #include "engine/Store.h"
 #include "engine/Window.h"
 #include "engine/World.h"
@@ -163,7 +164,7 @@ int RunScript(const std::vector<ScriptCommand>& commands, const std::string& nam
         if (auto onInterface = engine::Canvas::ReferenceToScreenPoint(reference)) return *onInterface;
         return engine::Screen::ReferenceToScreenPoint(reference);
     };
-    host.Screenshot = [](const std::string& path) { return engine::Renderer::CapturePng(path); };
+    host.Screenshot = [](const std::string& path) { return Screenshot(path); };
     host.OpenView = [](const std::string& name) {
         UIData* entry = UIInfo::FindByName(name);
         if (!entry) return false;
@@ -255,6 +256,14 @@ int StopSignal() {
     return gStopSignal.load(std::memory_order_relaxed);
 }
 
+bool Screenshot(const std::string& path) {
+    // The frame just run may have been skipped as unchanged, and what the back buffer holds after a
+    // present is not to be trusted: the picture is drawn afresh.
+    engine::Redraw::Mark();
+    engine::Renderer::RenderFrame();
+    return engine::Renderer::CapturePng(path);
+}
+
 void ApplySetPrefs(const std::vector<std::pair<std::string, std::string>>& prefs) {
     for (const auto& [key, value] : prefs) {
         int n = 0;
@@ -322,6 +331,8 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
             engine::Renderer::Init(std::make_unique<engine::GlBackend>(*window));
         }
         engine::World::Get().SetRenderHook([] { engine::Renderer::RenderFrame(); });
+        // A frame in which nothing on screen changed is not drawn; screenshots draw regardless.
+        engine::Redraw::SetSkipping(true);
         // Headless runs stay silent unless SDL_AUDIODRIVER names a driver (disk writes what plays);
         // no device at all is no error, the game plays on silently.
         engine::audio::AudioDevice::OpenForRun(options.headless);
@@ -359,6 +370,9 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
 
         engine::World::Get().SendQuit();
         engine::World::Get().SetRenderHook(nullptr);
+        engine::Log::Info("renderer: " + std::to_string(engine::Redraw::FramesDrawn()) + " frames drawn, " +
+                          std::to_string(engine::Redraw::FramesSkipped()) + " unchanged and left out");
+        engine::Redraw::Reset();
         GameScene::TearDown();
         engine::World::Get().Clear();
         Platform::InstallHost(nullptr);
