@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "content/Content.h"
 #include "content/GameScene.h"
@@ -18,10 +19,12 @@
 #include "engine/Application.h"
 #include "engine/DataFolder.h"
 #include "engine/FixedStep.h"
+#include "engine/FramePacer.h"
 #include "engine/GameObject.h"
 #include "engine/InputSdl.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Redraw.h"
 #include "engine/Store.h"
 #include "engine/Window.h"
 #include "engine/World.h"
@@ -161,7 +164,7 @@ int RunScript(const std::vector<ScriptCommand>& commands, const std::string& nam
         if (auto onInterface = engine::Canvas::ReferenceToScreenPoint(reference)) return *onInterface;
         return engine::Screen::ReferenceToScreenPoint(reference);
     };
-    host.Screenshot = [](const std::string& path) { return engine::Renderer::CapturePng(path); };
+    host.Screenshot = [](const std::string& path) { return Screenshot(path); };
     host.OpenView = [](const std::string& name) {
         UIData* entry = UIInfo::FindByName(name);
         if (!entry) return false;
@@ -217,13 +220,22 @@ int RunAutoplay(int levels, engine::Window* window, std::ostream& out, std::ostr
 
 void RunWindow(engine::Window& window) {
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    const auto origin = Clock::now();
+    const auto seconds = [origin] { return std::chrono::duration<double>(Clock::now() - origin).count(); };
+    const float refresh = window.RefreshRate();
+    engine::FramePacer pacer(refresh, window.SwapInterval());
+    engine::Log::Debug("window: paced at " + std::to_string(1.f / pacer.Period()) + " Hz (display " +
+                       std::to_string(refresh) + (pacer.WaitsInSwap() ? "), waiting in the swap" : "), sleeping"));
+    double last = seconds();
     while (!window.QuitRequested() && !engine::Application::QuitRequested() && !StopSignal()) {
-        const auto now = Clock::now();
+        const double start = seconds();
         // A long stall (a dragged window, a debugger) must not fling every tween to its end.
-        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-        last = now;
+        const float dt = std::min(static_cast<float>(start - last), 0.1f);
+        last = start;
+        const std::uint64_t presents = window.Presents();
         RunFrame(&window, dt);
+        const double sleep = pacer.SleepAfter(start, seconds(), window.Presents() != presents);
+        if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
     }
 }
 }  // namespace
@@ -242,6 +254,14 @@ void InstallStopSignals() {
 
 int StopSignal() {
     return gStopSignal.load(std::memory_order_relaxed);
+}
+
+bool Screenshot(const std::string& path) {
+    // The frame just run may have been skipped as unchanged, and what the back buffer holds after a
+    // present is not to be trusted: the picture is drawn afresh.
+    engine::Redraw::Mark();
+    engine::Renderer::RenderFrame();
+    return engine::Renderer::CapturePng(path);
 }
 
 void ApplySetPrefs(const std::vector<std::pair<std::string, std::string>>& prefs) {
@@ -311,6 +331,8 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
             engine::Renderer::Init(std::make_unique<engine::GlBackend>(*window));
         }
         engine::World::Get().SetRenderHook([] { engine::Renderer::RenderFrame(); });
+        // A frame in which nothing on screen changed is not drawn; screenshots draw regardless.
+        engine::Redraw::SetSkipping(true);
         // Headless runs stay silent unless SDL_AUDIODRIVER names a driver (disk writes what plays);
         // no device at all is no error, the game plays on silently.
         engine::audio::AudioDevice::OpenForRun(options.headless);
@@ -348,6 +370,9 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
 
         engine::World::Get().SendQuit();
         engine::World::Get().SetRenderHook(nullptr);
+        engine::Log::Info("renderer: " + std::to_string(engine::Redraw::FramesDrawn()) + " frames drawn, " +
+                          std::to_string(engine::Redraw::FramesSkipped()) + " unchanged and left out");
+        engine::Redraw::Reset();
         GameScene::TearDown();
         engine::World::Get().Clear();
         Platform::InstallHost(nullptr);

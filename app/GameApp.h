@@ -28,6 +28,10 @@ int StopSignal();
 // runs, and its render hook draws and presents the frame.
 void RunFrame(engine::Window* window, float dt);
 
+// Draws the frame as the world stands, even when nothing changed, and writes it as a PNG: false, with
+// a log line, when nothing is drawn (no renderer) or the file cannot be written.
+bool Screenshot(const std::string& path);
+
 // Stores each VALUE under its KEY: an integer when the whole text reads as a 32-bit integer, else a
 // float when it reads as a finite float, else text.
 void ApplySetPrefs(const std::vector<std::pair<std::string, std::string>>& prefs);

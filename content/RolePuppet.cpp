@@ -1185,6 +1185,28 @@ void RolePuppet::ResetChannels() {
         channels[static_cast<std::size_t>(c)] = RestValue(static_cast<Channel>(c));
 }
 
+bool RolePuppet::EyesShut(float clock) {
+    // A blink every few seconds, and a wink-free double blink now and then.
+    const float cycle = std::fmod(clock, 3.7f);
+    return cycle > 3.56f || (std::fmod(clock, 11.1f) > 3.8f && std::fmod(clock, 11.1f) < 3.92f);
+}
+
+void RolePuppet::LateUpdate() {
+    // The idle breathing on the home and role screens is slow: posed at IdleRate rather than every
+    // frame, an idle screen draws a few frames a second. In play, and in any reaction, every frame.
+    const float now = engine::Time::UnscaledTime();
+    if (const auto* a = gameObject()->GetComponent<engine::Animator>();
+        a && a->Controller() == UIController() && a->IsInState("Stand") && appliedAt_ >= 0 &&
+        now >= appliedAt_ && now - appliedAt_ < 1.f / IdleRate - 1e-3f &&
+        // A blink is shorter than an idle pose: it shuts and opens the eyes on its own frames.
+        EyesShut(engine::Time::GameTime() + blinkPhase) == shutApplied_) {
+        ResetChannels();
+        return;
+    }
+    appliedAt_ = now;
+    Apply();
+}
+
 void RolePuppet::Apply() {
     const auto ch = [this](Channel c) { return channels[static_cast<std::size_t>(c)]; };
     const Ids& id = PropIds();
@@ -1213,11 +1235,9 @@ void RolePuppet::Apply() {
     }
     if (armL) armL->SetLocalEulerAngles({0, 0, -ch(ArmL)});
     if (armR) armR->SetLocalEulerAngles({0, 0, ch(ArmR)});
-    // A blink every few seconds, and a wink-free double blink now and then.
     const float clock = engine::Time::GameTime() + blinkPhase;
-    const float cycle = std::fmod(clock, 3.7f);
-    const float blink =
-        cycle > 3.56f || (std::fmod(clock, 11.1f) > 3.8f && std::fmod(clock, 11.1f) < 3.92f) ? 0.f : 1.f;
+    const float blink = EyesShut(clock) ? 0.f : 1.f;
+    shutApplied_ = blink == 0.f;
     const glm::vec4 eyeParams{ch(EyeOpen) * blink, ch(EyeHappy), lookX,
                               std::clamp(-0.35f + ch(LookUp), -1.f, 1.f)};
     for (engine::MeshRenderer* eye : {eyeL, eyeR})

@@ -83,7 +83,16 @@ public:
 
 protected:
     void Awake() override { ResetChannels(); }
-    void LateUpdate() override { Apply(); }
+    // Poses per second of the idle breathing on an interface screen: slow enough a motion that a few
+    // poses a second read as smooth, and each one is a whole frame drawn.
+    static constexpr float IdleRate = 4.f;
+    // Applies the channels; standing idle on an interface screen only at IdleRate.
+    void LateUpdate() override;
+
+private:
+    static bool EyesShut(float clock);
+    float appliedAt_ = -1;  // unscaled seconds of the last Apply from LateUpdate
+    bool shutApplied_ = false;  // the eyes as the last Apply left them
 };
 
 class RoleScene {

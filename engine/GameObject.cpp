@@ -4,6 +4,7 @@
 
 #include "engine/Assert.h"
 #include "engine/Component.h"
+#include "engine/Redraw.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -43,6 +44,7 @@ void GameObject::MarkHierarchyChanged() {
     static std::uint64_t next = 0;
     const std::uint64_t stamp = ++next;
     for (GameObject* go = this; go; go = go->Parent()) go->hierarchyStamp_ = stamp;
+    Redraw::Mark();
 }
 
 bool GameObject::IsPersistent() const {

@@ -9,6 +9,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/Redraw.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
@@ -186,11 +187,18 @@ float ParticleSystem::FrameDelta() const {
 }
 
 void ParticleSystem::Update() {
-    if (pass_ == UpdatePass::Update) Step(FrameDelta());
+    if (pass_ == UpdatePass::Update) StepAndMark();
 }
 
 void ParticleSystem::LateUpdate() {
-    if (pass_ == UpdatePass::LateUpdate) Step(FrameDelta());
+    if (pass_ == UpdatePass::LateUpdate) StepAndMark();
+}
+
+void ParticleSystem::StepAndMark() {
+    // Live particles move every step, and the step that retires the last one must show it gone.
+    const int before = liveCount_;
+    Step(FrameDelta());
+    if (before > 0 || liveCount_ > 0) Redraw::Mark();
 }
 
 glm::mat4 ParticleSystem::ParticleToWorld() const {

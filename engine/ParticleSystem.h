@@ -208,6 +208,8 @@ protected:
     void LateUpdate() override;
 
 private:
+    // The frame's step; asks for a frame drawn while any particle lives.
+    void StepAndMark();
     enum class State { Stopped, Playing, Paused };
 
     float FrameDelta() const;

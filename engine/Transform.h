@@ -8,6 +8,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/Redraw.h"
+
 namespace engine {
 
 class GameObject;
@@ -26,11 +28,26 @@ public:
     virtual const RectTransform* AsRect() const { return nullptr; }
 
     const glm::vec3& LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    // Each setter marks the frame for drawing only when the value moves: many callers place a steady
+    // object again every frame.
+    void SetLocalPosition(const glm::vec3& p) {
+        if (p == localPosition_) return;
+        localPosition_ = p;
+        Redraw::Mark();
+    }
     const glm::quat& LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        const glm::quat n = glm::normalize(q);
+        if (n == localRotation_) return;
+        localRotation_ = n;
+        Redraw::Mark();
+    }
     const glm::vec3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        if (s == localScale_) return;
+        localScale_ = s;
+        Redraw::Mark();
+    }
     // Degrees, applied Z, then X, then Y (the order the table and the interface are authored in).
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);

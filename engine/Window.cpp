@@ -100,6 +100,13 @@ glm::ivec2 Window::Size() const {
     return {w, h};
 }
 
+float Window::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return static_cast<float>(mode.refresh_rate);
+}
+
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
     ++presents_;

@@ -50,6 +50,9 @@ public:
     // The swap interval the driver granted (0 immediate, 1 vsync, -1 adaptive), read back after
     // asking for one.
     int SwapInterval() const { return swapInterval_; }
+    // The refresh rate of the display the window is on, in frames per second; 0 when SDL cannot tell
+    // (offscreen, and some X servers).
+    float RefreshRate() const;
 
     // Reads every pending SDL event into Events() (replacing the last poll's) and passes each to the
     // callback, if any.

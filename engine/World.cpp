@@ -10,6 +10,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/Log.h"
 #include "engine/PointerEvents.h"
+#include "engine/Redraw.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -59,6 +60,8 @@ void World::QueueDestroy(Object* object) {
 void World::Frame(float dt) {
     GW_ASSERT(iterating_ == 0, "World::Frame re-entered from inside a frame");
     Time::Advance(dt);
+    // A press, a release or a move is drawn on the frame it lands, whatever it turns out to touch.
+    if (Input::HasPending()) Redraw::Mark();
     Input::NewFrame();
     DeliverMessages();
     ++iterating_;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/Redraw.h"
+
 namespace engine {
 
 class GpuResource {
@@ -12,7 +14,11 @@ public:
 
     // Changes whenever the contents change; the backend re-uploads when it differs from its copy.
     std::uint32_t Version() const { return version_; }
-    void MarkChanged() { ++version_; }
+    // New contents reach the screen on the next frame drawn.
+    void MarkChanged() {
+        ++version_;
+        Redraw::Mark();
+    }
 
     // The backend's bookkeeping: which backend (by generation) owns slot, 0 meaning none yet.
     struct BackendSlot {

@@ -1,6 +1,7 @@
 // Material values: a short list of (id, value) pairs, searched in place; stencil from its properties.
 #include "engine/render/Material.h"
 
+#include "engine/Redraw.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ Material::Material(const Material& other)
       values_(other.values_) {}
 
 void Material::SetShader(Shader* shader) {
+    Redraw::Mark();
     shader_ = shader;
     if (shader) {
         renderQueue_ = shader->Options().renderQueue;
@@ -58,9 +60,14 @@ const ShaderValue* Material::Find(int id) const {
     return nullptr;
 }
 
+// Animations and tweens write the same value frame after frame: only a real change marks the frame.
 void Material::SetFloat(int id, float v) {
     if (id < 0) return;
-    Slot(id, ShaderValue::Type::Float).value = glm::vec4(v, 0, 0, 0);
+    const glm::vec4 value(v, 0, 0, 0);
+    if (const ShaderValue* now = Find(id); now && now->type == ShaderValue::Type::Float && now->value == value)
+        return;
+    Slot(id, ShaderValue::Type::Float).value = value;
+    Redraw::Mark();
 }
 
 void Material::SetColor(int id, const Color& c) {
@@ -69,12 +76,17 @@ void Material::SetColor(int id, const Color& c) {
 
 void Material::SetVector(int id, const glm::vec4& v) {
     if (id < 0) return;
+    if (const ShaderValue* now = Find(id); now && now->type == ShaderValue::Type::Vector && now->value == v) return;
     Slot(id, ShaderValue::Type::Vector).value = v;
+    Redraw::Mark();
 }
 
 void Material::SetTexture(int id, std::shared_ptr<Texture> t) {
     if (id < 0) return;
+    if (const ShaderValue* now = Find(id); now && now->type == ShaderValue::Type::Texture && now->texture == t)
+        return;
     Slot(id, ShaderValue::Type::Texture).texture = std::move(t);
+    Redraw::Mark();
 }
 
 float Material::GetFloat(int id) const {

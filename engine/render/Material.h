@@ -64,7 +64,10 @@ public:
     void SetMainTexture(std::shared_ptr<Texture> t);
 
     int RenderQueue() const { return renderQueue_; }
-    void SetRenderQueue(int queue) { renderQueue_ = queue; }
+    void SetRenderQueue(int queue) {
+        renderQueue_ = queue;
+        Redraw::Mark();
+    }
     bool IsTransparent() const { return renderQueue_ >= engine::RenderQueue::TransparentFrom; }
 
     RenderState state;

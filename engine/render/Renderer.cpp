@@ -18,6 +18,7 @@
 #include "engine/Assert.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Redraw.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
@@ -193,6 +194,9 @@ glm::ivec2 Renderer::ScreenSize() {
 }
 
 void Renderer::RenderFrame() {
+    // Nothing on screen changed since the frame last drawn: the image shown stays, nothing is presented.
+    const Redraw::Frame redraw;
+    if (!redraw.Draws()) return;
     RenderBackend& backend = Backend();
     stats_ = {};
     RenderTexture::TrimTemporaries();

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/Log.h"
+#include "engine/Redraw.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -181,6 +182,8 @@ const std::string& Shader::PropertyName(int id) {
 void Shader::SetGlobalFloat(int id, float v) {
     if (id < 0) return;
     auto& g = Global(id);
+    // A steady value set again every frame must not ask for a frame.
+    if (g.type != ShaderValue::Type::Float || g.value != glm::vec4(v, 0, 0, 0)) Redraw::Mark();
     g.type = ShaderValue::Type::Float;
     g.value = glm::vec4(v, 0, 0, 0);
 }
@@ -192,6 +195,7 @@ void Shader::SetGlobalColor(int id, const Color& c) {
 void Shader::SetGlobalVector(int id, const glm::vec4& v) {
     if (id < 0) return;
     auto& g = Global(id);
+    if (g.type != ShaderValue::Type::Vector || g.value != v) Redraw::Mark();
     g.type = ShaderValue::Type::Vector;
     g.value = v;
 }
@@ -199,6 +203,7 @@ void Shader::SetGlobalVector(int id, const glm::vec4& v) {
 void Shader::SetGlobalTexture(int id, std::shared_ptr<Texture> t) {
     if (id < 0) return;
     auto& g = Global(id);
+    if (g.type != ShaderValue::Type::Texture || g.texture != t) Redraw::Mark();
     g.type = ShaderValue::Type::Texture;
     g.texture = std::move(t);
 }
@@ -231,10 +236,12 @@ std::shared_ptr<Texture> Shader::GetGlobalTexture(int id) {
 }
 
 void Shader::EnableKeyword(std::string_view keyword) {
+    Redraw::Mark();
     R().keywordsOn[static_cast<std::size_t>(KeywordId(keyword))] = true;
 }
 
 void Shader::DisableKeyword(std::string_view keyword) {
+    Redraw::Mark();
     R().keywordsOn[static_cast<std::size_t>(KeywordId(keyword))] = false;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/PointerEvents.h"
 #include "engine/Random.h"
+#include "engine/Redraw.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -23,9 +24,13 @@ protected:
         engine::Input::Reset();
         engine::PointerEvents::Reset();
         engine::BackKey::Reset();
+        engine::Redraw::Reset();
         engine::Random::Seed(1);
     }
-    void TearDown() override { engine::World::Get().Clear(); }
+    void TearDown() override {
+        engine::World::Get().Clear();
+        engine::Redraw::Reset();
+    }
 
     void Frames(int n) { step.Frames(n); }
     void Seconds(float s) { step.Seconds(s); }
