@@ -11,6 +11,7 @@
 #include "puzzle/Bottle.h"
 #include "puzzle/BottleFactory.h"
 #include "puzzle/PlayController.h"
+#include "ui/DecorPick.h"
 #include "ui/UIInfo.h"
 #include "ui/UIManager.h"
 
@@ -140,28 +141,12 @@ void GameDecorPop::OnBottleItemClick(GameDecorBottleItem* item) {
         play->PutDownSelectBottle();
     }
     if (id == UserLocalData::BottleID()) return;
-    AudioManager::Instance()->PlaySound(SoundType::ChangeDecor);
-    if (selectBottleItem) selectBottleItem->SetIsSelect(false);
-    UserLocalData::BottleID(id);
-    engine::Log::Info("change bottle id " + std::to_string(id));
-    if (play) play->ChangeBottleShow();
-    selectBottleItem = item;
-    item->SetIsSelect(true);
-    item->PlaySelectAnim();
+    DecorPick::PutSkinInUse(*item, selectBottleItem);
 }
 
 void GameDecorPop::OnThemeItemClick(GameDecorThemeItem* item) {
     if (!item) return;
-    const int id = item->HostId();
-    if (!ThemeController::IsUnlock(id) || id == UserLocalData::ThemeID()) return;
-    AudioManager::Instance()->PlaySound(SoundType::ChangeDecor);
-    if (selectThemeItem) selectThemeItem->SetIsSelect(false);
-    engine::Log::Info("click theme id " + std::to_string(id));
-    UserLocalData::ThemeID(id);
-    if (ThemeController* themes = ThemeController::RecordedInstance()) themes->ShowTheme(id);
-    selectThemeItem = item;
-    item->SetIsSelect(true);
-    item->PlaySelectAnim();
+    DecorPick::PutThemeInUse(*item, selectThemeItem);
 }
 
 void GameDecorPop::Quit() {

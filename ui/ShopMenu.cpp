@@ -29,6 +29,7 @@
 #include "puzzle/GlobalRef.h"
 #include "puzzle/PlayController.h"
 #include "ui/ADSweepLight.h"
+#include "ui/DecorPick.h"
 #include "ui/GameMenu.h"
 #include "ui/HomePanel.h"
 #include "ui/UIFXManager.h"
@@ -253,29 +254,13 @@ void ShopMenu::OnBottleItemClick(GameDecorBottleItem* item) {
     PlayController* play = PlayController::RecordedInstance();
     if (play && !play->AllBottleIdle()) return;
     if (id == UserLocalData::BottleID()) return;
-    AudioManager::Instance()->PlaySound(SoundType::ChangeDecor);
-    if (selectBottleItem) selectBottleItem->SetIsSelect(false);
-    UserLocalData::BottleID(id);
-    engine::Log::Info("change bottle id " + std::to_string(id));
-    if (play) play->ChangeBottleShow();
-    selectBottleItem = item;
-    item->SetIsSelect(true);
-    item->PlaySelectAnim();
+    DecorPick::PutSkinInUse(*item, selectBottleItem);
 }
 
 void ShopMenu::OnThemeItemClick(GameDecorThemeItem* item) {
     if (!item) return;
-    const int id = item->HostId();
     // The tile refuses a locked theme itself; a call from elsewhere is refused here too.
-    if (!ThemeController::IsUnlock(id) || id == UserLocalData::ThemeID()) return;
-    if (selectThemeItem) selectThemeItem->SetIsSelect(false);
-    AudioManager::Instance()->PlaySound(SoundType::ChangeDecor);
-    engine::Log::Info("click theme id " + std::to_string(id));
-    UserLocalData::ThemeID(id);
-    if (ThemeController* themes = ThemeController::RecordedInstance()) themes->ShowTheme(id);
-    selectThemeItem = item;
-    item->SetIsSelect(true);
-    item->PlaySelectAnim();
+    DecorPick::PutThemeInUse(*item, selectThemeItem);
 }
 
 // ---- button rules and props
