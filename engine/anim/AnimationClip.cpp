@@ -189,15 +189,26 @@ BoundClip::BoundClip(std::shared_ptr<const AnimationClip> clip, GameObject* root
         if (!target) {
             Log::Warning("AnimationClip " + clip_->Name() + ": no object at \"" + c.path + "\" under " +
                          root->Name());
+            ++unresolved_;
             continue;
         }
         Setter setter = AnimationBindings::Find(c.property);
         if (!setter) {
             Log::Warning("AnimationClip " + clip_->Name() + ": unknown property \"" + c.property + "\"");
+            ++unresolved_;
             continue;
         }
         targets_.push_back({target, std::move(setter), i});
     }
+}
+
+bool BoundClip::Complete() const {
+    if (!clip_ || unresolved_ != 0 || targets_.size() != clip_->Curves().size()) return false;
+    for (const auto& t : targets_) {
+        const GameObject* go = t.object.Get();
+        if (!go || go->IsDestroyRequested()) return false;
+    }
+    return true;
 }
 
 void BoundClip::Sample(float time) const {

@@ -121,7 +121,6 @@ FontAtlas::FontAtlas(Font& font, int pixelSize) : font_(font), pixelSize_(pixelS
     ascender_ = static_cast<float>(m.ascender) / 64.f;
     descender_ = static_cast<float>(m.descender) / 64.f;
     lineHeight_ = static_cast<float>(m.height) / 64.f;
-    glyphs_.reserve(128);
 }
 
 bool FontAtlas::Pack(int w, int h, glm::ivec2& at) {
@@ -139,7 +138,10 @@ bool FontAtlas::Pack(int w, int h, glm::ivec2& at) {
 }
 
 const Glyph* FontAtlas::GetGlyph(char32_t codepoint) {
-    if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return &it->second;
+    const bool inlined = codepoint < InlineGlyphs;
+    if (inlined && inlineKnown_[codepoint]) return &inline_[codepoint];
+    if (!inlined)
+        if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return &it->second;
     font_.UseSize(pixelSize_);
     FT_Face face = Face(font_.face_);
     const FT_UInt index = FT_Get_Char_Index(face, codepoint);  // 0: the missing-glyph box
@@ -172,6 +174,11 @@ const Glyph* FontAtlas::GetGlyph(char32_t codepoint) {
                     src[x];
         }
         texture_->Apply();
+    }
+    if (inlined) {
+        inline_[codepoint] = g;
+        inlineKnown_[codepoint] = true;
+        return &inline_[codepoint];
     }
     return &glyphs_.emplace(codepoint, g).first->second;
 }

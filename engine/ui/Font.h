@@ -46,6 +46,11 @@ private:
     int pixelSize_;
     float ascender_ = 0, descender_ = 0, lineHeight_ = 0;
     std::shared_ptr<Texture2D> texture_;
+    // Latin text (digits in counters, most labels) is looked up in place, so a glyph seen for the first
+    // time in a frame costs no allocation; other code points go to the map.
+    static constexpr char32_t InlineGlyphs = 128;
+    Glyph inline_[InlineGlyphs];
+    bool inlineKnown_[InlineGlyphs] = {};
     std::unordered_map<char32_t, Glyph> glyphs_;
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
     bool warnedFull_ = false;
