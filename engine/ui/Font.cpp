@@ -27,10 +27,11 @@ FT_Face Face(void* f) {
     return static_cast<FT_Face>(f);
 }
 int AtlasSide(int pixelSize) {
-    // Room for about 16 x 16 glyphs of the size.
-    int side = 256;
-    while (side < pixelSize * 16 && side < 2048) side *= 2;
-    return side;
+    // Twelve ems a side holds about two hundred Latin glyphs (an average glyph is well under an em
+    // wide), twice what a screen's labels use. Not rounded up to a power of two: at 4 bytes a texel
+    // that doubling was most of the atlases' memory.
+    const int side = (pixelSize * 12 + 63) / 64 * 64;
+    return std::clamp(side, 256, 2048);
 }
 }  // namespace
 
@@ -99,6 +100,30 @@ void Font::UseSize(int pixelSize) {
     if (currentSize_ == pixelSize) return;
     FT_Set_Pixel_Sizes(Face(face_), 0, static_cast<FT_UInt>(pixelSize));
     currentSize_ = pixelSize;
+}
+
+float Font::MeasureWidth(std::string_view text, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    UseSize(pixelSize);
+    FT_Face face = Face(face_);
+    static thread_local std::vector<char32_t> cps;
+    DecodeUtf8(text, cps);
+    const bool kerning = FT_HAS_KERNING(face);
+    float width = 0;
+    FT_UInt prev = 0;
+    for (char32_t cp : cps) {
+        const FT_UInt index = FT_Get_Char_Index(face, cp);
+        // The hinted advance, as the atlas's rendered glyph has it, without rendering the bitmap.
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0)
+            width += static_cast<float>(face->glyph->advance.x) / 64.f;
+        if (kerning && prev) {
+            FT_Vector k{};
+            FT_Get_Kerning(face, prev, index, FT_KERNING_DEFAULT, &k);
+            width += static_cast<float>(k.x) / 64.f;
+        }
+        prev = index;
+    }
+    return width;
 }
 
 FontAtlas& Font::AtlasFor(int pixelSize) {

@@ -69,6 +69,10 @@ public:
     Font& operator=(const Font&) = delete;
 
     const std::string& Name() const { return name_; }
+    // Width in pixels of one line of text at a pixel size (clamped to 1..512), advances and kerning as
+    // the atlas of that size lays them out, but with no atlas made: measuring a label at many trial
+    // sizes must not leave an atlas behind for each.
+    float MeasureWidth(std::string_view text, int pixelSize);
     // The atlas for a pixel size (clamped to 1..512), made on first request.
     FontAtlas& AtlasFor(int pixelSize);
 
