@@ -9,6 +9,8 @@
 
 void PlayerOperatorController::Init() {
     playerOperators_.clear();
+    // Room for a long level's moves up front (a few kilobytes), so that a pour does not grow it.
+    playerOperators_.reserve(512);
     Messenger::Broadcast(MsgType::InitOP);
 }
 

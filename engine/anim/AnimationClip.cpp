@@ -183,6 +183,7 @@ void AnimationClip::SendEvents(GameObject* receiver, float from, float to, bool 
 BoundClip::BoundClip(std::shared_ptr<const AnimationClip> clip, GameObject* root) : clip_(std::move(clip)) {
     if (!clip_ || !root) return;
     const auto& curves = clip_->Curves();
+    targets_.reserve(curves.size());
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const auto& c = curves[i];
         GameObject* target = FindUnder(root, c.path);
