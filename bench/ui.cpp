@@ -4,6 +4,7 @@
 // and worst CPU time of a frame and heap allocations per frame, once warm.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -36,7 +37,8 @@ struct Figures {
     int framesWithAllocations = 0, frames = 0;
 };
 
-// Runs frames, calling before(i) ahead of frame i (where the animation is poked), and measures them;
+// Runs frames, calling before(i) ahead of frame i (where the animation is poked), and measures them
+// (GW_TRACE_ALLOCATIONS=1: the call stack of each allocation in a named measurement, on standard error);
 // under callgrind, a named measurement is a dump of that name.
 Figures Measure(int frames, const std::function<void(int)>& before = {}, const char* dump = nullptr) {
     const engine::FixedStep step;
@@ -57,9 +59,11 @@ Figures Measure(int frames, const std::function<void(int)>& before = {}, const c
         long long b0 = 0, w0 = 0;
         canvasCounts(b0, w0);
         const long long a0 = AllocationCount();
+        TraceAllocations(dump && std::getenv("GW_TRACE_ALLOCATIONS") != nullptr);
         const auto t0 = std::chrono::steady_clock::now();
         engine::World::Get().Frame(step.Step());
         const auto t1 = std::chrono::steady_clock::now();
+        TraceAllocations(false);
         const long long a = AllocationCount() - a0;
         const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
         sum += ms;

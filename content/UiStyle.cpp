@@ -137,15 +137,8 @@ RectTransform* UiStyle::Panel(RectTransform* parent, glm::vec2 size) {
 float UiStyle::MeasureText(std::string_view text, float fontSize, bool bold) {
     const auto font = bold ? engine::Font::DefaultBold() : engine::Font::Default();
     if (!font) return 0;
-    engine::FontAtlas& atlas = font->AtlasFor(static_cast<int>(std::lround(fontSize)));
-    std::vector<char32_t> cps;
-    engine::DecodeUtf8(text, cps);
-    float width = 0;
-    for (std::size_t i = 0; i < cps.size(); ++i) {
-        if (const engine::Glyph* g = atlas.GetGlyph(cps[i])) width += g->advance;
-        if (i > 0) width += atlas.Kerning(cps[i - 1], cps[i]);
-    }
-    return width * fontSize / static_cast<float>(atlas.PixelSize());
+    const int pixelSize = std::clamp(static_cast<int>(std::lround(fontSize)), 1, 512);
+    return font->MeasureWidth(text, pixelSize) * fontSize / static_cast<float>(pixelSize);
 }
 
 engine::Button* UiStyle::Button(RectTransform* parent, std::string_view label, std::string_view icon,

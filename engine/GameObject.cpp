@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/Assert.h"
 #include "engine/Component.h"
@@ -100,9 +101,19 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void GameObject::SendMessage(std::string_view method, std::string_view argument) {
-    std::vector<Ref<Component>> targets;
-    targets.reserve(components_.size());
+    // The receivers are taken first (a receiver may add or destroy components), into a list kept per
+    // nesting depth (a receiver may send a message), so a message allocates nothing once warm. A deque
+    // keeps the outer lists in place when a deeper one is added.
+    static std::deque<std::vector<Ref<Component>>> lists;
+    static std::size_t depth = 0;
+    if (lists.size() <= depth) lists.emplace_back();
+    std::vector<Ref<Component>>& targets = lists[depth];
+    targets.clear();
     for (auto& c : components_) targets.emplace_back(c.get());
+    struct Nest {
+        Nest() { ++depth; }
+        ~Nest() { --depth; }
+    } nest;
     for (auto& c : targets)
         if (c && !c->IsDestroyRequested()) c->OnMessage(method, argument);
 }

@@ -4,7 +4,6 @@
 // Positions are reference screen pixels: 720 x 1280, origin at the bottom left.
 #pragma once
 
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +53,8 @@ private:
     static inline glm::vec2 pointer_{0.f};
     static inline bool down_ = false, held_ = false, up_ = false;
     static inline std::vector<std::string> keysHeld_, keysDown_;
-    static inline std::deque<Event> queue_;
+    // A vector, not a deque: its storage is kept as events come and go, so a tap allocates nothing.
+    static inline std::vector<Event> queue_;
 };
 
 }  // namespace engine

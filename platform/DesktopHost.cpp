@@ -7,9 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
+#include <cstdio>
 
 #include "engine/DataFolder.h"
 #include "engine/GameObject.h"
@@ -18,11 +16,13 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Font.h"
 #include "platform/AdStandIn.h"
 
 namespace {
 // ---- arguments: the game's own calls, but checked, since a wrong box must not crash the host
-std::string ArgText(std::span<const HostValue> args, std::size_t i) {
+// A view into the argument (valid while args are): passing an event's text on copies nothing.
+std::string_view ArgText(std::span<const HostValue> args, std::size_t i) {
     if (i < args.size())
         if (auto* s = std::get_if<std::string>(&args[i])) return *s;
     return {};
@@ -45,21 +45,53 @@ bool Setting(const char* key, bool fallback) {
     return engine::Store::GetInt(key, fallback ? 1 : 0) != 0;
 }
 
-std::string UtcNow() {
+// ISO 8601 with milliseconds, into buf (at least 32 bytes); returns its length.
+int UtcNow(char* buf, std::size_t size) {
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm tm{};
     gmtime_r(&t, &tm);
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
-    return buf;
+    return std::snprintf(buf, size, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
+                         tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+}
+
+// Appends text as a JSON string: quotes, backslashes and control characters escaped, bytes that are
+// not UTF-8 replaced by U+FFFD (the line is still written).
+void AppendJsonString(std::string& out, std::string_view text, std::vector<char32_t>& scratch) {
+    engine::DecodeUtf8(text, scratch);
+    out += '"';
+    for (char32_t c : scratch) {
+        if (c == U'"' || c == U'\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(c));
+            out += esc;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    out += '"';
 }
 }  // namespace
 
 DesktopHost::~DesktopHost() {
+    if (analytics_) std::fclose(analytics_);
     if (engine::GameObject* go = standIn_.Get()) engine::Object::Destroy(go);
 }
 
@@ -68,7 +100,7 @@ DesktopHost::~DesktopHost() {
 std::optional<HostValue> DesktopHost::Call(std::string_view method, std::span<const HostValue> args) {
     using engine::Log;
     using engine::Store;
-    const std::string m(method);
+    const std::string_view m = method;
     if (m == "internalIsVideoAdsReady") return Setting("DesktopVideoReady", true);
     if (m == "internalIsInterstitialAdsReady") return Setting("DesktopInterstitialReady", false);
     if (m == "internalBannerAdsReady") return false;  // a desktop window has no banner
@@ -97,19 +129,19 @@ std::optional<HostValue> DesktopHost::Call(std::string_view method, std::span<co
     } else if (m == "vibrate") {
         StartShake(ArgInteger(args, 0, 0), static_cast<int>(ArgInteger(args, 1, 0)));
     } else if (m == "showToastLong") {
-        Toast(ArgText(args, 0), 3.5f);
+        Toast(std::string(ArgText(args, 0)), 3.5f);
     } else if (m == "showToastShort") {
-        Toast(ArgText(args, 0), 2.f);
+        Toast(std::string(ArgText(args, 0)), 2.f);
     } else if (m == "setAdsFree") {
         Store::SetInt("DesktopAdsFree", ArgBool(args, 0, true) ? 1 : 0);
     } else if (m == "setNotificationStatus") {
         Store::SetInt("DesktopNotificationOn", ArgBool(args, 0, true) ? 1 : 0);
     } else if (m == "internalBilling") {
-        Log::Info("desktop host: no store here, nothing bought: " + ArgText(args, 0).substr(0, 64));
+        Log::Info("desktop host: no store here, nothing bought: " + std::string(ArgText(args, 0).substr(0, 64)));
     } else if (m == "internalRating") {
         Log::Info("desktop host: rating asked");
     } else if (m == "shareImage") {
-        Log::Info("desktop host: share " + ArgText(args, 0));
+        Log::Info("desktop host: share " + std::string(ArgText(args, 0)));
     } else if (m == "clearNotification") {
         Log::Info("desktop host: notification alarm cleared");
     } else if (m == "setNotificationAlarm") {
@@ -121,7 +153,7 @@ std::optional<HostValue> DesktopHost::Call(std::string_view method, std::span<co
                m == "internalHideFakeLoading" || m == "platformTest") {
         // Nothing to do on desktop: no store, no banner, no start-up cover.
     } else {
-        Log::Warning("desktop host: unknown method " + m.substr(0, 64));
+        Log::Warning("desktop host: unknown method " + std::string(m.substr(0, 64)));
     }
     return std::nullopt;
 }
@@ -190,19 +222,41 @@ void DesktopHost::FinishAd(bool watched) {
 
 // ---- analytics
 
-void DesktopHost::AppendAnalytics(const std::string& title, const std::string& parameter,
-                                  const std::string& value) {
+void DesktopHost::AppendAnalytics(std::string_view title, std::string_view parameter, std::string_view value) {
     const auto& folder = engine::DataFolder::Get();
     if (folder.empty()) {
         if (!warnedNoFolder_) engine::Log::Warning("desktop host: no data folder, analytics not written");
         warnedNoFolder_ = true;
         return;
     }
-    nlohmann::json line = {{"time", UtcNow()}, {"title", title}, {"parameter", parameter}, {"value", value}};
-    std::ofstream out(folder / AnalyticsFileName, std::ios::app | std::ios::binary);
-    // Bytes that are not UTF-8 are replaced, never thrown: the line is still written.
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    if (!out) engine::Log::Warning("desktop host: analytics line could not be written");
+    // The file stays open (opened again only when the data folder changes) and every line is flushed
+    // as it is written, so a crash loses no completed line.
+    if (!analytics_ || folder != analyticsFolder_) {
+        if (analytics_) std::fclose(analytics_);
+        analyticsFolder_ = folder;
+        analytics_ = std::fopen((folder / AnalyticsFileName).c_str(), "ab");
+        if (!analytics_) {
+            engine::Log::Warning("desktop host: analytics line could not be written");
+            return;
+        }
+    }
+    // Formatted into a kept line, the keys in the order the readers have always seen.
+    char time[40];
+    const int timeLength = UtcNow(time, sizeof time);
+    analyticsLine_.assign("{\"parameter\":");
+    AppendJsonString(analyticsLine_, parameter, analyticsScratch_);
+    analyticsLine_ += ",\"time\":";
+    AppendJsonString(analyticsLine_, std::string_view(time, static_cast<std::size_t>(std::max(timeLength, 0))),
+                     analyticsScratch_);
+    analyticsLine_ += ",\"title\":";
+    AppendJsonString(analyticsLine_, title, analyticsScratch_);
+    analyticsLine_ += ",\"value\":";
+    AppendJsonString(analyticsLine_, value, analyticsScratch_);
+    analyticsLine_ += "}\n";
+    const bool written = std::fwrite(analyticsLine_.data(), 1, analyticsLine_.size(), analytics_) ==
+                         analyticsLine_.size();
+    if (std::fflush(analytics_) != 0 || !written)
+        engine::Log::Warning("desktop host: analytics line could not be written");
 }
 
 // ---- shake

@@ -4,8 +4,12 @@
 // vibration shakes the main camera a little.
 #pragma once
 
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -45,7 +49,7 @@ public:
     bool Shaking() const { return shakeDuration_ > 0; }
 
 private:
-    void AppendAnalytics(const std::string& title, const std::string& parameter, const std::string& value);
+    void AppendAnalytics(std::string_view title, std::string_view parameter, std::string_view value);
     void StartAd(AdKind kind);
     void FinishAd(bool watched);
     void StartShake(std::int64_t milliseconds, int amplitude);
@@ -62,4 +66,8 @@ private:
     glm::vec3 shakeApplied_{0.f};  // where the shake last put it
     float shakeStart_ = 0, shakeDuration_ = 0, shakeMagnitude_ = 0;
     bool warnedNoFolder_ = false;
+    std::FILE* analytics_ = nullptr;  // the analytics file, kept open
+    std::filesystem::path analyticsFolder_;
+    std::string analyticsLine_;
+    std::vector<char32_t> analyticsScratch_;
 };

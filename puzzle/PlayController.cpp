@@ -227,11 +227,17 @@ engine::Routine PlayController::TransferWater(Bottle* a, Bottle* b) {
     a->State = BottleState::TransferWaterFrom;
     b->State = BottleState::TransferWaterTo;
     const int room = BottleWater::Capacity - b->BottleWater.Layer() - b->PlaceHolderLayer;
-    // Built only when someone reads the log: pours must not allocate for it.
-    if (engine::Log::Enabled())
-        engine::Log::Debug("remain layer " + std::to_string(room) + " " +
-                           std::to_string(b->BottleWater.Layer()) + " " +
-                           std::to_string(b->PlaceHolderLayer));
+    // Formatted into a kept line (numbers fit a short string): a pour allocates nothing for it.
+    if (engine::Log::Enabled()) {
+        static std::string line;
+        line.assign("remain layer ");
+        line += std::to_string(room);
+        line += ' ';
+        line += std::to_string(b->BottleWater.Layer());
+        line += ' ';
+        line += std::to_string(b->PlaceHolderLayer);
+        engine::Log::Debug(line);
+    }
     const int color = a->TopColor();
     int layers = a->TopLayer();
     bool partial = false;

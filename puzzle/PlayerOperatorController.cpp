@@ -9,14 +9,24 @@
 
 void PlayerOperatorController::Init() {
     playerOperators_.clear();
+    // Room for a long level's moves up front (a few kilobytes), so that a pour does not grow it.
+    playerOperators_.reserve(512);
     Messenger::Broadcast(MsgType::InitOP);
 }
 
 void PlayerOperatorController::RecordTransfer(int from, int to, int waterLayer) {
-    // Built only when someone reads the log: pours must not allocate for it.
-    if (engine::Log::Enabled())
-        engine::Log::Debug("op : from " + std::to_string(from) + " to " + std::to_string(to) + " " +
-                           std::to_string(waterLayer) + " water layer");
+    // Formatted into a kept line (numbers fit a short string): a pour allocates nothing for it.
+    if (engine::Log::Enabled()) {
+        static std::string line;
+        line.assign("op : from ");
+        line += std::to_string(from);
+        line += " to ";
+        line += std::to_string(to);
+        line += ' ';
+        line += std::to_string(waterLayer);
+        line += " water layer";
+        engine::Log::Debug(line);
+    }
     Push({PlayerOperator::OperatorType::TransferWater, from, to, waterLayer});
 }
 

@@ -76,6 +76,9 @@ protected:
 
 private:
     friend class ::UIManager;
+    // Set by the manager's close: the entry to recycle this view as, and the caller's callback.
+    UIData* closeData_ = nullptr;
+    Callback closeFinish_;
     engine::Ref<engine::Animator> anim_;
     engine::Ref<engine::Timeline> director_;
     bool animLooked_ = false;

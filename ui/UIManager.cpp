@@ -120,9 +120,11 @@ void UIManager::ShowUI(UIData& pathData, OnOpenUIDelegate delOpen, std::any parm
         view = open;
         RemoveFromList(open);
         open->exitFinish_ = nullptr;
+        open->closeFinish_ = nullptr;
     } else if (auto it = viewCache_.find(pathData.Name); it != viewCache_.end()) {
+        // The slot stays (emptied) so that the next close reuses it instead of allocating a node.
         view = it->second.Get();
-        viewCache_.erase(it);
+        it->second = nullptr;
     }
     Canvas* canvas = GetRootCanvas(pathData.Depth);
     if (!view) {
@@ -202,13 +204,20 @@ void UIManager::CloseUI(UIData& pathData, BaseView* view, std::function<void()> 
         if (!withAnim) view->OnCloseAnimEnd();
         return;
     }
+    // What the close needs waits on the view, so the exit callback holds two handles and fits a
+    // function's own storage: closing a pop-up allocates nothing.
     engine::Ref<UIManager> self = this;
     engine::Ref<BaseView> ref = view;
-    UIData* data = &pathData;
+    view->closeData_ = &pathData;
+    view->closeFinish_ = std::move(closeFinish);
     view->OnExit(
-        [self, ref, data, closeFinish = std::move(closeFinish)] {
-            if (UIManager* m = self.Get(); m && ref) m->Recycle(*data, ref.Get());
-            if (closeFinish) closeFinish();
+        [self, ref] {
+            BaseView* v = ref.Get();
+            if (!v) return;
+            auto finish = std::move(v->closeFinish_);
+            v->closeFinish_ = nullptr;
+            if (UIManager* m = self.Get(); m && v->closeData_) m->Recycle(*v->closeData_, v);
+            if (finish) finish();
         },
         withAnim);
 }

@@ -74,8 +74,10 @@ bool Animation::Play(std::string_view name) {
         state->playing = true;
         state->fromStart = true;
     }
-    // Bound afresh: the hierarchy or the clip may have changed since it last played.
-    state->bound = BoundClip(state->clip, gameObject());
+    // Bound again only when the hierarchy or the clip changed since it last played: a pose replayed
+    // every frame (the home tabs) keeps its binding.
+    if (state->bound.Clip() != state->clip || !state->bound.Complete())
+        state->bound = BoundClip(state->clip, gameObject());
     ++playSerial_;
     state->bound.Sample(state->clip->WrapTime(state->time));
     return true;

@@ -183,21 +183,33 @@ void AnimationClip::SendEvents(GameObject* receiver, float from, float to, bool 
 BoundClip::BoundClip(std::shared_ptr<const AnimationClip> clip, GameObject* root) : clip_(std::move(clip)) {
     if (!clip_ || !root) return;
     const auto& curves = clip_->Curves();
+    targets_.reserve(curves.size());
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const auto& c = curves[i];
         GameObject* target = FindUnder(root, c.path);
         if (!target) {
             Log::Warning("AnimationClip " + clip_->Name() + ": no object at \"" + c.path + "\" under " +
                          root->Name());
+            ++unresolved_;
             continue;
         }
         Setter setter = AnimationBindings::Find(c.property);
         if (!setter) {
             Log::Warning("AnimationClip " + clip_->Name() + ": unknown property \"" + c.property + "\"");
+            ++unresolved_;
             continue;
         }
         targets_.push_back({target, std::move(setter), i});
     }
+}
+
+bool BoundClip::Complete() const {
+    if (!clip_ || unresolved_ != 0 || targets_.size() != clip_->Curves().size()) return false;
+    for (const auto& t : targets_) {
+        const GameObject* go = t.object.Get();
+        if (!go || go->IsDestroyRequested()) return false;
+    }
+    return true;
 }
 
 void BoundClip::Sample(float time) const {

@@ -99,6 +99,9 @@ public:
     const std::shared_ptr<const AnimationClip>& Clip() const { return clip_; }
     // Writes every curve's value at clip time `time`.
     void Sample(float time) const;
+    // True while every curve found its object and setter and none of those objects has gone, so a
+    // player may keep this binding instead of binding again.
+    bool Complete() const;
 
 private:
     struct Target {
@@ -108,6 +111,7 @@ private:
     };
     std::shared_ptr<const AnimationClip> clip_;
     std::vector<Target> targets_;
+    std::size_t unresolved_ = 0;  // curves that found no object or setter when bound
 };
 
 }  // namespace engine

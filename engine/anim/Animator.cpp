@@ -141,7 +141,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     controller_ = std::move(controller);
     values_.clear();
     current_ = nullptr;
-    bound_ = {};
+    boundByState_.clear();
     ++serial_;
     pendingDefault_ = controller_ && controller_->FindState(controller_->DefaultState());
     if (!controller_) return;
@@ -232,7 +232,9 @@ float Animator::CurrentNormalizedTime() const {
 }
 
 void Animator::OnStateEnter(std::string state, std::function<void(std::string_view)> callback) {
-    if (callback) enterCallbacks_.emplace_back(std::move(state), std::move(callback));
+    if (callback)
+        enterCallbacks_.emplace_back(
+            std::move(state), std::make_shared<const std::function<void(std::string_view)>>(std::move(callback)));
 }
 
 void Animator::Enter(const AnimatorState& state, float normalizedTime) {
@@ -240,8 +242,16 @@ void Animator::Enter(const AnimatorState& state, float normalizedTime) {
     const float length = state.clip ? state.clip->Length() : 0;
     time_ = normalizedTime * length;
     fromStart_ = true;
-    bound_ = BoundClip(state.clip, gameObject());
-    if (state.clip) bound_.Sample(state.clip->WrapTime(time_));
+    auto kept = std::find_if(boundByState_.begin(), boundByState_.end(),
+                             [&](const auto& entry) { return entry.first == &state; });
+    if (kept == boundByState_.end()) {
+        boundByState_.emplace_back(&state, BoundClip(state.clip, gameObject()));
+        kept = boundByState_.end() - 1;
+    } else if (kept->second.Clip() != state.clip || !kept->second.Complete()) {
+        kept->second = BoundClip(state.clip, gameObject());
+    }
+    bound_ = static_cast<std::size_t>(kept - boundByState_.begin());
+    if (state.clip) kept->second.Sample(state.clip->WrapTime(time_));
     const unsigned serial = ++serial_;
     // Callbacks added by a callback wait for the next entry; a callback that moves the machine on
     // ends this entry's calls.
@@ -249,8 +259,8 @@ void Animator::Enter(const AnimatorState& state, float normalizedTime) {
     for (std::size_t i = 0; i < n && serial_ == serial; ++i) {
         const auto& [name, fn] = enterCallbacks_[i];
         if (name.empty() || name == state.name) {
-            auto call = fn;  // a copy: the callback may add callbacks and move the list
-            call(state.name);
+            const auto call = fn;  // held: the callback may add callbacks and move the list
+            (*call)(state.name);
         }
     }
 }
@@ -327,7 +337,7 @@ void Animator::Step(float dt) {
         const bool includeFrom = fromStart_;
         time_ = to;
         fromStart_ = false;
-        bound_.Sample(clip->WrapTime(to));
+        boundByState_[bound_].second.Sample(clip->WrapTime(to));
         const float eventsTo = clip->wrapMode == ClipWrap::Loop ? to : std::min(to, clip->Length());
         clip->SendEvents(gameObject(), from, eventsTo, includeFrom, [&] { return serial_ == serial; });
         if (serial_ != serial) return;  // an event moved the machine on

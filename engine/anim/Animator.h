@@ -153,12 +153,18 @@ private:
     std::vector<Value> values_;
     const AnimatorState* current_ = nullptr;
     bool pendingDefault_ = false;
-    BoundClip bound_;
+    // Bindings of the states entered before, so a machine that comes back to a state (the character's
+    // idle loops) binds it once instead of on every entry. Dropped with the controller.
+    std::vector<std::pair<const AnimatorState*, BoundClip>> boundByState_;
+    std::size_t bound_ = 0;  // the current state's entry in boundByState_, while current_ is set
     float time_ = 0;  // unwrapped seconds in the current state
     bool fromStart_ = true;
     unsigned serial_ = 0;  // bumped by every state change
     bool unscaled_ = false;
-    std::vector<std::pair<std::string, std::function<void(std::string_view)>>> enterCallbacks_;
+    // Shared so an entry can hold on to a callback while it runs (it may add callbacks and move the list)
+    // without copying what the callback captured.
+    std::vector<std::pair<std::string, std::shared_ptr<const std::function<void(std::string_view)>>>>
+        enterCallbacks_;
     std::vector<std::string> warned_;  // names already logged as unknown, so a frame loop logs once
 };
 

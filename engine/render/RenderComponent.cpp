@@ -39,6 +39,11 @@ void RenderComponent::SetSharedMaterials(std::vector<std::shared_ptr<Material>> 
     instanced_.assign(materials_.size(), false);
 }
 
+void RenderComponent::AssignSharedMaterials(const std::vector<std::shared_ptr<Material>>& materials) {
+    materials_.assign(materials.begin(), materials.end());
+    instanced_.assign(materials_.size(), false);
+}
+
 void RenderComponent::SetSharedMaterial(std::shared_ptr<Material> material) {
     if (materials_.empty()) {
         materials_.push_back(std::move(material));

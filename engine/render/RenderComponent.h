@@ -34,6 +34,8 @@ public:
     // The materials as shared with others; material i draws sub-mesh i.
     const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return materials_; }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+    // The same, copied into the list already held so that its storage is reused (a per-frame caller).
+    void AssignSharedMaterials(const std::vector<std::shared_ptr<Material>>& materials);
     std::shared_ptr<Material> SharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
     void SetSharedMaterial(std::shared_ptr<Material> material);
     // This renderer's own copy of material i, made on first access (later changes to the shared

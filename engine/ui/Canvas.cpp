@@ -677,7 +677,7 @@ void Canvas::BuildBatch() {
     mesh_.SetSubMeshes(subMeshes_);
     // Materials change only when the runs do; a steady interface hands the same list every frame.
     const auto& current = SharedMaterials();
-    if (current != runMaterials_) SetSharedMaterials(runMaterials_);
+    if (current != runMaterials_) AssignSharedMaterials(runMaterials_);
 }
 
 Bounds Canvas::WorldBounds() const {

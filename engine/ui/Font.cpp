@@ -27,10 +27,11 @@ FT_Face Face(void* f) {
     return static_cast<FT_Face>(f);
 }
 int AtlasSide(int pixelSize) {
-    // Room for about 16 x 16 glyphs of the size.
-    int side = 256;
-    while (side < pixelSize * 16 && side < 2048) side *= 2;
-    return side;
+    // Twelve ems a side holds about two hundred Latin glyphs (an average glyph is well under an em
+    // wide), twice what a screen's labels use. Not rounded up to a power of two: at 4 bytes a texel
+    // that doubling was most of the atlases' memory.
+    const int side = (pixelSize * 12 + 63) / 64 * 64;
+    return std::clamp(side, 256, 2048);
 }
 }  // namespace
 
@@ -101,6 +102,30 @@ void Font::UseSize(int pixelSize) {
     currentSize_ = pixelSize;
 }
 
+float Font::MeasureWidth(std::string_view text, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    UseSize(pixelSize);
+    FT_Face face = Face(face_);
+    static thread_local std::vector<char32_t> cps;
+    DecodeUtf8(text, cps);
+    const bool kerning = FT_HAS_KERNING(face);
+    float width = 0;
+    FT_UInt prev = 0;
+    for (char32_t cp : cps) {
+        const FT_UInt index = FT_Get_Char_Index(face, cp);
+        // The hinted advance, as the atlas's rendered glyph has it, without rendering the bitmap.
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0)
+            width += static_cast<float>(face->glyph->advance.x) / 64.f;
+        if (kerning && prev) {
+            FT_Vector k{};
+            FT_Get_Kerning(face, prev, index, FT_KERNING_DEFAULT, &k);
+            width += static_cast<float>(k.x) / 64.f;
+        }
+        prev = index;
+    }
+    return width;
+}
+
 FontAtlas& Font::AtlasFor(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     auto& slot = atlases_[pixelSize];
@@ -121,7 +146,6 @@ FontAtlas::FontAtlas(Font& font, int pixelSize) : font_(font), pixelSize_(pixelS
     ascender_ = static_cast<float>(m.ascender) / 64.f;
     descender_ = static_cast<float>(m.descender) / 64.f;
     lineHeight_ = static_cast<float>(m.height) / 64.f;
-    glyphs_.reserve(128);
 }
 
 bool FontAtlas::Pack(int w, int h, glm::ivec2& at) {
@@ -139,7 +163,10 @@ bool FontAtlas::Pack(int w, int h, glm::ivec2& at) {
 }
 
 const Glyph* FontAtlas::GetGlyph(char32_t codepoint) {
-    if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return &it->second;
+    const bool inlined = codepoint < InlineGlyphs;
+    if (inlined && inlineKnown_[codepoint]) return &inline_[codepoint];
+    if (!inlined)
+        if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return &it->second;
     font_.UseSize(pixelSize_);
     FT_Face face = Face(font_.face_);
     const FT_UInt index = FT_Get_Char_Index(face, codepoint);  // 0: the missing-glyph box
@@ -172,6 +199,11 @@ const Glyph* FontAtlas::GetGlyph(char32_t codepoint) {
                     src[x];
         }
         texture_->Apply();
+    }
+    if (inlined) {
+        inline_[codepoint] = g;
+        inlineKnown_[codepoint] = true;
+        return &inline_[codepoint];
     }
     return &glyphs_.emplace(codepoint, g).first->second;
 }

@@ -46,6 +46,11 @@ private:
     int pixelSize_;
     float ascender_ = 0, descender_ = 0, lineHeight_ = 0;
     std::shared_ptr<Texture2D> texture_;
+    // Latin text (digits in counters, most labels) is looked up in place, so a glyph seen for the first
+    // time in a frame costs no allocation; other code points go to the map.
+    static constexpr char32_t InlineGlyphs = 128;
+    Glyph inline_[InlineGlyphs];
+    bool inlineKnown_[InlineGlyphs] = {};
     std::unordered_map<char32_t, Glyph> glyphs_;
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
     bool warnedFull_ = false;
@@ -64,6 +69,10 @@ public:
     Font& operator=(const Font&) = delete;
 
     const std::string& Name() const { return name_; }
+    // Width in pixels of one line of text at a pixel size (clamped to 1..512), advances and kerning as
+    // the atlas of that size lays them out, but with no atlas made: measuring a label at many trial
+    // sizes must not leave an atlas behind for each.
+    float MeasureWidth(std::string_view text, int pixelSize);
     // The atlas for a pixel size (clamped to 1..512), made on first request.
     FontAtlas& AtlasFor(int pixelSize);
 

@@ -267,3 +267,29 @@ TEST_F(AnimatorTest, BadNamesAreLoggedOnceAndTheMachineCarriesOn) {
 }
 
 }  // namespace
+
+// A state's binding is kept between entries; it must not outlive the objects or curves it was made for.
+TEST_F(AnimatorTest, AKeptBindingFollowsAReplacedChildAndACurveAddedLater) {
+    auto clip = std::make_shared<AnimationClip>("Wave");
+    clip->SetCurve("Arm", "localPosition.x", Curve::Linear(0, 3, 1, 3));
+    auto controller = Controller();
+    controller->AddState("Wave", clip);
+    animator->SetController(controller);
+    engine::GameObject* arm = engine::GameObject::Create("Arm");
+    arm->transform()->SetParent(root->transform());
+    ASSERT_TRUE(animator->Play("Wave"));
+    EXPECT_FLOAT_EQ(arm->transform()->LocalPosition().x, 3);
+
+    animator->Play("Idle");
+    engine::Object::Destroy(arm);
+    Frame();
+    engine::GameObject* newArm = engine::GameObject::Create("Arm");
+    newArm->transform()->SetParent(root->transform());
+    animator->Play("Wave");
+    EXPECT_FLOAT_EQ(newArm->transform()->LocalPosition().x, 3) << "the binding still aimed at the old arm";
+
+    animator->Play("Idle");
+    clip->SetCurve("", "localPosition.y", Curve::Linear(0, 5, 1, 5));
+    animator->Play("Wave");
+    EXPECT_FLOAT_EQ(root->transform()->LocalPosition().y, 5) << "a curve added since the binding was skipped";
+}

@@ -134,6 +134,31 @@ TEST_F(UiTextLayoutTest, LineSpacingSeparatesBaselines) {
     EXPECT_NEAR(out.glyphs[0].min.y - out.glyphs[1].min.y, atlas->LineHeight() * 1.5f, 1.f);
 }
 
+// Labels are sized by measuring before any atlas of that size exists; a measure that disagrees with
+// the drawn line clips or pads every fitted label.
+TEST_F(UiTextLayoutTest, MeasuringAgreesWithTheLaidOutLineAtEachSize) {
+    struct Case {
+        std::shared_ptr<Font> font;
+        int pixelSize;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Font::Default(), 20, "Level 12"},
+        {Font::Default(), 37, "AVAWAY To Ta"},  // kerned pairs
+        {Font::DefaultBold(), 17, "Options"},
+        {Font::DefaultBold(), 84, "LEVEL COMPLETE"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.font, nullptr);
+        const float measured = c.font->MeasureWidth(c.text, c.pixelSize);
+        TextLayoutSettings s;
+        s.wrap = false;
+        LayoutText(c.text, c.font->AtlasFor(c.pixelSize), {{0, 0}, {4000, 400}}, s, out);
+        ASSERT_EQ(out.LineCount(), 1) << c.text;
+        EXPECT_FLOAT_EQ(measured, out.lineWidths[0]) << c.text << " at " << c.pixelSize;
+    }
+}
+
 class UiTextCanvasTest : public testsupport::EngineTest {};
 
 TEST_F(UiTextCanvasTest, GlyphsRasteriseAtTheirOnScreenSize) {

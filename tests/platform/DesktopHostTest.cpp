@@ -223,3 +223,16 @@ TEST_F(DesktopHostTest, ToastsGoToTheHook) {
 }
 
 }  // namespace
+
+// A crash skips every destructor and stream flush: a forked child writes and aborts, the parent reads.
+TEST_F(DesktopHostTest, AnalyticsLinesWrittenBeforeACrashAreAllInTheFile) {
+    EXPECT_DEATH(
+        {
+            for (int i = 0; i < 20; ++i) Platform::FlurryLogEventMap("Level", "Level_Win", std::to_string(i));
+            std::abort();
+        },
+        "");
+    const auto lines = AnalyticsLines();
+    ASSERT_EQ(lines.size(), 20u) << "lines were still buffered when the process died";
+    EXPECT_EQ(lines[19]["value"], "19");
+}
