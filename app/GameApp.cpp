@@ -14,6 +14,7 @@
 
 #include "content/GameScene.h"
 #include "engine/Application.h"
+#include "engine/Compat.h"
 #include "engine/DataFolder.h"
 #include "engine/FixedStep.h"
 #include "engine/GameObject.h"
@@ -21,6 +22,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Store.h"
+#include "engine/Web.h"
 #include "engine/Window.h"
 #include "engine/World.h"
 #include "engine/audio/AudioDevice.h"
@@ -204,14 +206,18 @@ int RunAutoplay(int levels, engine::Window* window, std::ostream& out, std::ostr
 
 void RunWindow(engine::Window& window) {
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!window.QuitRequested() && !engine::Application::QuitRequested() && !StopSignal()) {
+    auto frame = [&window, last = Clock::now()]() mutable {
         const auto now = Clock::now();
-        // A long stall (a dragged window, a debugger) must not fling every tween to its end.
+        // A long stall (a dragged window, a debugger, a hidden tab) must not fling every tween to its end.
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
         RunFrame(&window, dt);
-    }
+    };
+#ifdef __EMSCRIPTEN__
+    engine::web::RunMainLoop(frame);
+#else
+    while (!window.QuitRequested() && !engine::Application::QuitRequested() && !StopSignal()) frame();
+#endif
 }
 }  // namespace
 
@@ -257,7 +263,10 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
     struct LogFileScope {
         ~LogFileScope() { engine::Log::CloseFile(); }
     } logFileScope;
+#ifndef __EMSCRIPTEN__
+    // A page's log is its console: a file in the save folder would be copied to IndexedDB at every save.
     if (!folder.empty()) engine::Log::OpenFile(folder / engine::Log::FileName);
+#endif
     // Without a folder the store stays in memory; the folder's own line has already said so.
     if (!folder.empty()) engine::Store::Open(folder / engine::Store::DefaultFileName);
     ApplySetPrefs(options.setPrefs);
@@ -319,6 +328,14 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
             status = RunAutoplay(*options.autoplay, window.get(), out, err);
         else
             RunWindow(*window);
+#ifdef __EMSCRIPTEN__
+        if (!script && !options.autoplay) {
+            // The page calls every frame from now on and the game lives as long as the page: nothing
+            // is torn down, and the window stays with the main loop.
+            (void)window.release();
+            return 0;
+        }
+#endif
 
         engine::World::Get().SendQuit();
         engine::World::Get().SetRenderHook(nullptr);

@@ -38,6 +38,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     float scale = options.scale;
+#ifdef __EMSCRIPTEN__
+    // The page scales the canvas to fit its window (web/index.html) and SDL maps the pointer back
+    // through that scale; the drawing buffer keeps the reference size.
+    if (scale <= 0) scale = 1.f;
+#endif
     if (scale <= 0) {
         scale = 1.f;
         SDL_Rect usable;
