@@ -61,7 +61,14 @@ function(glassworks_web_page target)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${funcs}"
     "--pre-js=${web}/pre.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/pre.js")
+  # The data file is made at the link: a changed asset links again.
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/pre.js" ${assets})
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${web}/index.html" "${GLASSWORKS_WEB_SITE}/index.html")
 endfunction()
+
+# The shims of engine/Compat.h against the standard's behaviour, run under node by ./dev.sh web-test.
+add_executable(glassworks_compat_test "${CMAKE_SOURCE_DIR}/web/CompatTest.cpp")
+target_include_directories(glassworks_compat_test PRIVATE "${CMAKE_SOURCE_DIR}")
+target_link_options(glassworks_compat_test PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)

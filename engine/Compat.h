@@ -54,7 +54,8 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
     const float read = std::strtof(buf, &end);
     if (end == buf) return invalid;
     const char* stop = first + (end - buf);
-    if (errno == ERANGE) return {stop, errc::result_out_of_range};
+    // strtof flags a subnormal result too; only one that overflowed or vanished is out of range.
+    if (errno == ERANGE && (std::isinf(read) || read == 0.f)) return {stop, errc::result_out_of_range};
     value = read;
     return {stop, errc{}};
 }
@@ -85,10 +86,14 @@ inline to_chars_result to_chars(char* first, char* last, float value) {
         char fixed[64];
         int f = 0;
         for (char c : sign) fixed[f++] = c;
-        if (exponent >= 0) {
-            for (int i = 0; i < count || i <= exponent; ++i) {
+        if (exponent >= count - 1) {
+            // A whole number: its exact digits are as short as the shortest padded with zeros, and
+            // nearer the value.
+            f += std::snprintf(fixed + f, sizeof fixed - f, "%.0f", std::fabs(static_cast<double>(value)));
+        } else if (exponent >= 0) {
+            for (int i = 0; i < count; ++i) {
                 if (i == exponent + 1) fixed[f++] = '.';
-                fixed[f++] = i < count ? digits[i] : '0';
+                fixed[f++] = digits[i];
             }
         } else {
             fixed[f++] = '0';

@@ -8,7 +8,7 @@ root="$PWD"
 out="$root/build-web"
 deps="$out/deps"
 prefix="$deps/prefix"
-jobs="${GLASSWORKS_WEB_JOBS:-3}"
+jobs="${GLASSWORKS_WEB_JOBS:-$(nproc)}"
 
 # emcc runs its JavaScript parts under the machine's node, which does not search Debian's module folder
 # (acorn lives there).
@@ -106,10 +106,12 @@ step freetype build_freetype
 step sqlite build_sqlite
 link_headers
 
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # Configured every time (CMake rewrites nothing when nothing changed), as ./dev.sh does the native build.
 # Warnings stay warnings, as in the fuzz build: one that only clang gives must not stop the page; the gcc
 # builds hold that line.
 emcmake cmake -S . -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLASSWORKS_WERROR=OFF \
     -DGLASSWORKS_TESTS=OFF -DGLASSWORKS_BENCH=OFF -DGLASSWORKS_WEB_PREFIX="$prefix" \
-    -DGLASSWORKS_WEB_SITE="$out/site" >/dev/null
-cmake --build "$out/game" --target glassworks -j "$jobs"
+    -DGLASSWORKS_WEB_SITE="$out/site" "${launcher[@]}" >/dev/null
+cmake --build "$out/game" --target glassworks glassworks_compat_test -j "$jobs"

@@ -11,7 +11,7 @@ import { createServer } from 'node:http';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
-import { inflateSync } from 'node:zlib';
+import { gzipSync, inflateSync } from 'node:zlib';
 
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []));
@@ -250,6 +250,7 @@ const atHome = (s) => s.view === 'MainMenu' && s.stage === 0 && s.interactive;
 async function openGame(browser, url) {
   await browser.page('Page.navigate', { url });
   const home = await browser.until('the home screen', atHome);
+  console.log(`home screen ${home.ms.toFixed(0)} ms after the page began loading (frame ${home.state.frame})`);
   return home;
 }
 
@@ -280,16 +281,17 @@ async function main() {
   const server = await serve();
   const base = `http://127.0.0.1:${server.address().port}/index.html`;
   const firstRun = `${base}?${process.env.GLASSWORKS_WEB_VERBOSE ? 'arg=--verbose&' : ''}arg=--set-pref&arg=HasSelectGender=1&arg=--set-pref&arg=IsFirstPlay=0`;
-  const size = (name) => statSync(join(site, name)).size;
-  console.log(`download: wasm ${size('glassworks.wasm')} B, data ${size('glassworks.data')} B, js ${size('glassworks.js')} B, ` +
-              `${((size('glassworks.wasm') + size('glassworks.data') + size('glassworks.js')) / 1048576).toFixed(2)} MiB in all`);
+  const files = ['glassworks.wasm', 'glassworks.data', 'glassworks.js'];
+  const sizes = files.map((name) => [statSync(join(site, name)).size, gzipSync(readFileSync(join(site, name))).length]);
+  const mib = (bytes) => (bytes / 1048576).toFixed(2);
+  console.log(`download: ${files.map((name, i) => `${name} ${sizes[i][0]} B (gzip ${sizes[i][1]} B)`).join(', ')}; ` +
+              `${mib(sizes.reduce((a, s) => a + s[0], 0))} MiB in all, ${mib(sizes.reduce((a, s) => a + s[1], 0))} MiB gzipped`);
   const profiles = [mkdtempSync(join(tmpdir(), 'glassworks-web-a-')), mkdtempSync(join(tmpdir(), 'glassworks-web-b-'))];
   let browser;
   try {
     // 1. A fresh browser: home, level 1 won by taps, each screen photographed.
     browser = await Browser.launch(profiles[0]);
     const home = await openGame(browser, firstRun);
-    console.log(`home screen ${home.ms.toFixed(0)} ms after the page began loading (frame ${home.state.frame})`);
     check(home.state.level === 1, `a fresh browser starts at level 1 (level ${home.state.level})`);
     const rect = await browser.evaluate(`(() => { const r = Module.canvas.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; })()`);
     check(Math.abs(rect.w / rect.h - 9 / 16) < 0.01 && (Math.abs(rect.w - Viewport.width) < 1 || Math.abs(rect.h - Viewport.height) < 1),
