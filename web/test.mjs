@@ -221,8 +221,11 @@ function decodePng(file) {
 
 // Distinct colours (to 4 bits a channel) and the share of pixels that are not the page's black, inside
 // the canvas's rectangle.
-function looks(file, rect) {
+function looks(file, cssRect) {
   const { width, pixels } = decodePng(file);
+  // The screenshot has the screen's pixels, the rectangle the page's.
+  const k = width / Viewport.width;
+  const rect = { x: cssRect.x * k, y: cssRect.y * k, w: cssRect.w * k, h: cssRect.h * k };
   const colours = new Set();
   let lit = 0, total = 0;
   for (let y = Math.ceil(rect.y); y < Math.floor(rect.y + rect.h); y += 2)
