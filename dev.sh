@@ -5,12 +5,20 @@
 #   ./dev.sh test                  build and run every test
 #   ./dev.sh sanitize              the same under AddressSanitizer and UBSan, in build-sanitize/
 #   ./dev.sh fuzz [SECONDS]        build the fuzz targets with clang and run each for SECONDS (60)
+#   ./dev.sh web                   build the game for the browser into build-web/ (web/README.md)
+#   ./dev.sh web-test [--if-installable]
+#                                  build it and play it in headless Chromium; with --if-installable (CI)
+#                                  a machine that cannot install emscripten or Chromium skips it
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
           libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libstb-dev libfreetype-dev xvfb xauth
           libgtest-dev libgmock-dev libbenchmark-dev)
+
+# The browser build's own: the compiler, the browser for its test, and what rebuilds Debian's sources
+# of SDL2, FreeType and SQLite (dpkg-source; SQLite's tools join its sources with tclsh).
+WEB_PACKAGES=(emscripten chromium dpkg-dev tcl xz-utils)
 
 install_missing() {
     local missing=()
@@ -23,6 +31,26 @@ install_missing() {
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     "${sudo[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The browser build: the native packages give the header-only libraries and the build tools.
+web() {
+    PACKAGES+=("${WEB_PACKAGES[@]}")
+    install_missing
+    ./web/build.sh
+}
+
+web_test() {
+    if [ "${1:-}" = "--if-installable" ]; then
+        PACKAGES+=("${WEB_PACKAGES[@]}")
+        if ! install_missing >/tmp/glassworks-web-install.log 2>&1; then
+            echo "web test skipped: emscripten or chromium cannot be installed here (/tmp/glassworks-web-install.log)"
+            return 0
+        fi
+    fi
+    web
+    node build-web/game/glassworks_compat_test.js
+    node web/test.mjs --site build-web/site ${GLASSWORKS_WEB_SHOTS:+--shots "$GLASSWORKS_WEB_SHOTS"}
 }
 
 build() {
@@ -136,8 +164,15 @@ case "$cmd" in
         install_missing
         sanitize
         ;;
+    web)
+        web
+        ;;
+    web-test)
+        web_test "$@"
+        ;;
     *)
-        echo "usage: ./dev.sh play [game options] | ./dev.sh test | ./dev.sh sanitize | ./dev.sh fuzz [SECONDS]" >&2
+        echo "usage: ./dev.sh play [game options] | ./dev.sh test | ./dev.sh sanitize | ./dev.sh fuzz [SECONDS]" \
+             "| ./dev.sh web | ./dev.sh web-test [--if-installable]" >&2
         exit 2
         ;;
 esac

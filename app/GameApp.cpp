@@ -17,6 +17,7 @@
 #include "content/GameScene.h"
 #include "content/TuningValues.h"
 #include "engine/Application.h"
+#include "engine/Compat.h"
 #include "engine/DataFolder.h"
 #include "engine/FixedStep.h"
 #include "engine/FramePacer.h"
@@ -26,6 +27,7 @@
 #include "engine/Random.h"
 #include "engine/Redraw.h"
 #include "engine/Store.h"
+#include "engine/Web.h"
 #include "engine/Window.h"
 #include "engine/World.h"
 #include "engine/audio/AudioDevice.h"
@@ -220,6 +222,17 @@ int RunAutoplay(int levels, engine::Window* window, std::ostream& out, std::ostr
 
 void RunWindow(engine::Window& window) {
     using Clock = std::chrono::steady_clock;
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames itself (its animation frame callback).
+    auto frame = [&window, last = Clock::now()]() mutable {
+        const auto now = Clock::now();
+        // A long stall (a hidden tab) must not fling every tween to its end.
+        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+        last = now;
+        RunFrame(&window, dt);
+    };
+    engine::web::RunMainLoop(frame);
+#else
     const auto origin = Clock::now();
     const auto seconds = [origin] { return std::chrono::duration<double>(Clock::now() - origin).count(); };
     const float refresh = window.RefreshRate();
@@ -237,6 +250,7 @@ void RunWindow(engine::Window& window) {
         const double sleep = pacer.SleepAfter(start, seconds(), window.Presents() != presents);
         if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
     }
+#endif
 }
 }  // namespace
 
@@ -290,7 +304,10 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
     struct LogFileScope {
         ~LogFileScope() { engine::Log::CloseFile(); }
     } logFileScope;
+#ifndef __EMSCRIPTEN__
+    // A page's log is its console: a file in the save folder would be copied to IndexedDB at every save.
     if (!folder.empty()) engine::Log::OpenFile(folder / engine::Log::FileName);
+#endif
     // Without a folder the store stays in memory; the folder's own line has already said so.
     if (!folder.empty()) engine::Store::Open(folder / engine::Store::DefaultFileName);
     ApplySetPrefs(options.setPrefs);
@@ -367,6 +384,14 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
             status = RunAutoplay(*options.autoplay, window.get(), out, err);
         else
             RunWindow(*window);
+#ifdef __EMSCRIPTEN__
+        if (!script && !options.autoplay) {
+            // The page calls every frame from now on and the game lives as long as the page: nothing
+            // is torn down, and the window stays with the main loop.
+            (void)window.release();
+            return 0;
+        }
+#endif
 
         engine::World::Get().SendQuit();
         engine::World::Get().SetRenderHook(nullptr);

@@ -212,9 +212,11 @@ void BottleArt(RectTransform* parent, glm::vec2 pos, std::span<const Color> laye
 // ---- Registration.
 
 void RegisterViews(std::initializer_list<std::pair<UIData*, Builder>> views) {
+    // build is copied by an init-capture: clang before 16 (the browser build's) cannot capture a
+    // structured binding itself.
     for (const auto& [data, build] : views)
         engine::Templates::Register(std::string(UIManager::ViewPrefix) + data->Path,
-                                    [build](engine::GameObject* parent) { return build(parent); });
+                                    [build = build](engine::GameObject* parent) { return build(parent); });
 }
 
 // ---- Wiring.

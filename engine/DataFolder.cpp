@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/Web.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -30,6 +31,10 @@ fs::path DataFolder::Resolve(const std::optional<fs::path>& override) {
         fs::path absolute = fs::absolute(*override, ec);
         return ec ? *override : absolute;
     }
+#ifdef __EMSCRIPTEN__
+    // A page has no home folder; its saves live where the page keeps them in IndexedDB.
+    return web::SaveFolder;
+#endif
     // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
     if (const char* xdg = Env("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
         return fs::path(xdg) / AppFolder;

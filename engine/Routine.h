@@ -9,7 +9,11 @@
 // A routine belongs to the component that started it and ends with it (see Component).
 #pragma once
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+#include "engine/Compat.h"
+#endif
 #include <cstdint>
 #include <exception>
 #include <functional>

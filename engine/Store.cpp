@@ -23,7 +23,9 @@
 #include <set>
 #include <variant>
 
+#include "engine/Compat.h"
 #include "engine/Log.h"
+#include "engine/Web.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -560,7 +562,14 @@ void Write(State& s, std::string_view key, const Value& value) {
         Exec(s.db, "ROLLBACK", ignored);
         r.code = SQLITE_ERROR;
     }
-    if (r.code == SQLITE_OK) return;
+    if (r.code == SQLITE_OK) {
+#ifdef __EMSCRIPTEN__
+        // The page's files live in its memory: each commit goes on to IndexedDB at once, so that a tab
+        // closed just after a level is won keeps the win.
+        if (s.groupDepth == 0) web::PersistSaves();
+#endif
+        return;
+    }
     if (s.groupDepth > 0) {
         s.groupLost = true;
         Log::Error("Could not save setting \"" + std::string(key) + "\" to " + s.file.string() + " (" +
@@ -808,6 +817,9 @@ bool Store::EndGroup(bool commit) {
         std::string error;
         if (!s.db || Exec(s.db, "COMMIT", error)) {
             s.snapshot.clear();
+#ifdef __EMSCRIPTEN__
+            if (s.db) web::PersistSaves();
+#endif
             return true;
         }
         Log::Error("Could not save a group of settings changes to " + s.file.string() + " (" + error +

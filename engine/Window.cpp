@@ -38,6 +38,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     float scale = options.scale;
+#ifdef __EMSCRIPTEN__
+    // The page scales the canvas to fit its window (web/index.html) and SDL maps the pointer back
+    // through that scale; the drawing buffer keeps the reference size, on a dense screen too (three
+    // pixels to the point would draw nine times the pixels, for a phone to shrink again).
+    if (scale <= 0) scale = 1.f;
+    constexpr Uint32 HighDpi = 0;
+#else
+    constexpr Uint32 HighDpi = SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (scale <= 0) {
         scale = 1.f;
         SDL_Rect usable;
@@ -53,7 +62,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
 
     std::unique_ptr<Window> win(new Window());
     win->headless_ = options.headless;
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE |
+    Uint32 flags = SDL_WINDOW_OPENGL | HighDpi | SDL_WINDOW_RESIZABLE |
                    (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     win->window_ =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);

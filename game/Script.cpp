@@ -5,6 +5,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "engine/Compat.h"
 #include "engine/FixedStep.h"
 #include "engine/Input.h"
 #include "engine/InputSdl.h"

@@ -607,8 +607,14 @@ double GameSounds::RegisterAll() {
         if (engine::audio::Clips::Has(path)) continue;
         // The tunes are the long ones: each gets its own thread while the effects are made here.
         const bool tune = type == SoundType::BGM_Menu || type == SoundType::BGM_Game;
-        made.emplace_back(std::move(path), std::async(tune ? std::launch::async : std::launch::deferred,
-                                                      [type] { return Make(type); }));
+#ifdef __EMSCRIPTEN__
+        // A page has no threads: a task launched on one would wait there forever.
+        const std::launch launch = std::launch::deferred;
+        (void)tune;
+#else
+        const std::launch launch = tune ? std::launch::async : std::launch::deferred;
+#endif
+        made.emplace_back(std::move(path), std::async(launch, [type] { return Make(type); }));
     }
     if (made.empty()) return 0;
     for (auto& [path, clip] : made)
