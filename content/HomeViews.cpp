@@ -330,8 +330,12 @@ RewardRow MakeRewardRow(RectTransform* page, const char* name, const char* icon,
 
 GameObject* HomeViews::ShopMenu(GameObject* parent) {
     DecorTiles::EnsureRegistered();
-    auto [root, shop] = PageRoot<UI::ShopMenu>(parent, "ShopMenu", Color::FromBytes(0xFF, 0xC2, 0x6E),
-                                               Color::FromBytes(0xFF, 0x86, 0xA8));
+    // Named, not bound: the page lambdas below capture them, which not every compiler of ours takes
+    // from a structured binding.
+    const auto made = PageRoot<UI::ShopMenu>(parent, "ShopMenu", Color::FromBytes(0xFF, 0xC2, 0x6E),
+                                             Color::FromBytes(0xFF, 0x86, 0xA8));
+    RectTransform* root = made.rt;
+    UI::ShopMenu* shop = made.view;
     TitleAt(root, "Title", "Shop", UiStyle::HeroSize, UiStyle::White, {0.5f, 1}, {0, -300});
     const std::vector<engine::Toggle*> tabs =
         DecorTiles::TabRow(root, {0.5f, 1}, {0, -396}, {"Bottles", "Themes", "Props"}, 210);
