@@ -397,7 +397,10 @@ GameObject* HomeViews::ShopMenu(GameObject* parent) {
 
     RewardRow video = MakeRewardRow(props, "VideoRow", "video", UiStyle::Amber, "Watch a video", "Watch",
                                     ButtonKind::Video, -388);
-    video.amount->text = "+" + std::to_string(UI::ShopMenu::VideoRewardPoint);
+    // Appended: GCC 12 at -O3 reports a false overlapping copy inside "+" + std::string.
+    std::string videoAmount = "+";
+    videoAmount += std::to_string(UI::ShopMenu::VideoRewardPoint);
+    video.amount->text = std::move(videoAmount);
     video.amount->gameObject()->SetName("VideoAmount");
     shop->VideoBtn = video.button;
     shop->VideoGainPointRect = video.icon;
@@ -413,7 +416,7 @@ GameObject* HomeViews::ShopMenu(GameObject* parent) {
     auto* reward = gift.row->gameObject()->AddComponent<SpecialReward>();
     reward->RewardBtn = gift.button;
     reward->RewardPointText = gift.amount;
-    reward->PointPrefix = "+";
+    reward->PointPrefix.push_back('+');  // not = "+": GCC 12 at -O3 reports a false overlapping copy there
     if (engine::Text* label = LabelOf(gift.button)) {
         // Wide enough for the countdown that replaces "Free".
         label->rectTransform()->sizeDelta = {180, 100};

@@ -121,10 +121,16 @@ bool TestPanel::JumpToLevel(int level) {
 
 void TestPanel::Refresh() {
     if (engine::Text* t = movesText.Get()) {
-        std::string s = "Moves: " + std::to_string(moves_.size());
+        // Appended piece by piece: GCC 12 at -O3 reports a false overlapping copy inside "\n" + string.
+        std::string s = "Moves: ";
+        s += std::to_string(moves_.size());
         const std::size_t from = moves_.size() > ShownMoves ? moves_.size() - ShownMoves : 0;
-        for (std::size_t i = from; i < moves_.size(); ++i)
-            s += "\n" + std::to_string(i + 1) + ". " + Describe(moves_[i]);
+        for (std::size_t i = from; i < moves_.size(); ++i) {
+            s += '\n';
+            s += std::to_string(i + 1);
+            s += ". ";
+            s += Describe(moves_[i]);
+        }
         t->text = s;
     }
     if (engine::Text* t = levelText.Get()) t->text = "Level: " + entry_ + "_";
