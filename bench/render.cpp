@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "bench/support/OptionsPopUp.h"
 #include "content/GameScene.h"
 #include "engine/FixedStep.h"
 #include "engine/Input.h"
@@ -116,16 +117,6 @@ void KeepThreePours(int frame) {
         engine::Input::QueueTap(GameScene::BottleScreenPoint(*play->Bottles[static_cast<std::size_t>(i)]));
 }
 
-void PokeOptions(int frame) {
-    UIManager* ui = UIManager::RecordedInstance();
-    if (!ui) return;
-    if (frame % 80 == 0) {
-        if (auto* menu = dynamic_cast<UI::GameMenu*>(UIInfo::GameMenu().ViewInstance.Get()))
-            menu->OnGameOptionButtonClick();
-    } else if (frame % 80 == 40 && UIInfo::GameOption().ViewInstance) {
-        ui->CloseUI(UIInfo::GameOption());
-    }
-}
 }  // namespace
 
 int main() {

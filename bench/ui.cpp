@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/OptionsPopUp.h"
 #include "bench/support/Callgrind.h"
 #include "content/GameScene.h"
 #include "engine/FixedStep.h"
@@ -109,17 +110,6 @@ void PokeHomeTabs(int frame) {
     }
 }
 
-// The options pop-up opens with its enter animation, and after 40 frames closes with its exit.
-void PokeOptions(int frame) {
-    UIManager* ui = UIManager::RecordedInstance();
-    if (!ui) return;
-    if (frame % 80 == 0) {
-        if (auto* menu = dynamic_cast<UI::GameMenu*>(UIInfo::GameMenu().ViewInstance.Get()))
-            menu->OnGameOptionButtonClick();
-    } else if (frame % 80 == 40 && UIInfo::GameOption().ViewInstance) {
-        ui->CloseUI(UIInfo::GameOption());
-    }
-}
 }  // namespace
 
 int main() {
