@@ -129,6 +129,22 @@ RectTransform* LockCover(RectTransform* body, const char* caption) {
     return RT(veil);
 }
 
+// The looks both tiles share: the ring and check of the one in use, the lock cover of one not owned,
+// and the animation that plays the select clip (a tile adds its own clips to it).
+template <class Item>
+engine::Animation* WireLooks(const Frame& f, RectTransform* cover, Item& item) {
+    auto* select = f.root->gameObject()->AddComponent<OrvaneKit::ToggleActive>();
+    select->actives = {f.ring->gameObject(), f.check->gameObject()};
+    select->SetIsOn(false);
+    item.IsSelectToggle = select;
+    auto* unlock = f.root->gameObject()->AddComponent<OrvaneKit::ToggleActive>();
+    unlock->deactives = {cover->gameObject()};
+    item.IsUnlockToggle = unlock;
+    auto* anim = f.root->gameObject()->AddComponent<engine::Animation>();
+    anim->AddClip(SelectClip());
+    return anim;
+}
+
 // ---- the bottle tile
 
 GameObject* BottleTile(GameObject* parent) {
@@ -175,16 +191,7 @@ GameObject* BottleTile(GameObject* parent) {
     sweepRoot->gameObject()->SetActive(false);
     item->SweepLightGo = sweepRoot->gameObject();
 
-    auto* select = f.root->gameObject()->AddComponent<OrvaneKit::ToggleActive>();
-    select->actives = {f.ring->gameObject(), f.check->gameObject()};
-    select->SetIsOn(false);
-    item->IsSelectToggle = select;
-    auto* unlock = f.root->gameObject()->AddComponent<OrvaneKit::ToggleActive>();
-    unlock->deactives = {cover->gameObject()};
-    item->IsUnlockToggle = unlock;
-
-    auto* anim = f.root->gameObject()->AddComponent<engine::Animation>();
-    anim->AddClip(SelectClip());
+    engine::Animation* anim = WireLooks(f, cover, *item);
     item->SelectAnim = anim;
     f.button->AddListener([item] { item->OnButtonClick(); });
     return f.root->gameObject();
@@ -233,16 +240,7 @@ GameObject* ThemeTile(GameObject* parent) {
     require->wrap = true;
     item->RequireText = require;
 
-    auto* select = f.root->gameObject()->AddComponent<OrvaneKit::ToggleActive>();
-    select->actives = {f.ring->gameObject(), f.check->gameObject()};
-    select->SetIsOn(false);
-    item->IsSelectToggle = select;
-    auto* unlock = f.root->gameObject()->AddComponent<OrvaneKit::ToggleActive>();
-    unlock->deactives = {cover->gameObject()};
-    item->IsUnlockToggle = unlock;
-
-    auto* anim = f.root->gameObject()->AddComponent<engine::Animation>();
-    anim->AddClip(SelectClip());
+    engine::Animation* anim = WireLooks(f, cover, *item);
     anim->AddClip(LockClip());
     item->SelectAnim = anim;
     item->LockAnim = anim;
