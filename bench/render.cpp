@@ -8,11 +8,18 @@
 // begins and the figures are not flattered by queued work.
 #include <sys/resource.h>
 
+#include <GLES3/gl3.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bench/support/OptionsPopUp.h"
 #include "content/GameScene.h"
@@ -23,7 +30,11 @@
 #include "engine/Store.h"
 #include "engine/Window.h"
 #include "engine/World.h"
+#include "engine/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "game/GameController.h"
@@ -39,6 +50,79 @@
 #include "ui/UIManager.h"
 
 namespace {
+
+// With --profile, every draw, clear and copy is finished on its own and timed, so the cost of each
+// camera's materials can be told apart. Run with LP_NUM_THREADS=1 for the figures to be CPU time.
+class ProfilingBackend final : public engine::GlBackend {
+public:
+    using GlBackend::GlBackend;
+
+    void BeginFrame() override {
+        if (on) ++frames;
+        GlBackend::BeginFrame();
+    }
+    void SetCamera(const engine::CameraState& state) override {
+        camera_ = state.camera ? state.camera->gameObject()->Name() : std::string("(blit)");
+        GlBackend::SetCamera(state);
+    }
+    void Draw(const engine::DrawCall& call) override {
+        std::string key = camera_ + " | ";
+        if (call.material) {
+            key += call.material->Name();
+            key += " [";
+            key += call.material->GetShader() ? call.material->GetShader()->Name() : std::string("?");
+            key += "]";
+        }
+        Timed(key, [&] { GlBackend::Draw(call); });
+    }
+    void Clear(bool color, bool depth, const engine::Color& c) override {
+        Timed(camera_ + " | clear", [&] { GlBackend::Clear(color, depth, c); });
+    }
+    void CopyPixels(engine::RenderTexture* source, const glm::ivec4& sourceRect, engine::RenderTexture* dest,
+                    const glm::ivec4& destRect, engine::CopyBuffers what) override {
+        Timed(camera_ + " | copy", [&] { GlBackend::CopyPixels(source, sourceRect, dest, destRect, what); });
+    }
+
+    bool on = false;
+    long frames = 0;  // drawn while on
+    struct Entry {
+        double ms = 0;
+        long calls = 0;
+    };
+    std::map<std::string, Entry> entries;
+
+private:
+    template <class F>
+    void Timed(const std::string& key, F&& f) {
+        if (!on) return f();
+        glFinish();
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        glFinish();
+        Entry& e = entries[key];
+        e.ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        ++e.calls;
+    }
+    std::string camera_;
+};
+
+ProfilingBackend* g_profiler = nullptr;
+
+void PrintProfile(const char* what, int frames) {
+    if (!g_profiler || !g_profiler->on) return;
+    std::vector<std::pair<std::string, ProfilingBackend::Entry>> rows(g_profiler->entries.begin(),
+                                                                       g_profiler->entries.end());
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
+    double total = 0;
+    for (const auto& r : rows) total += r.second.ms;
+    std::printf("  profile of %s %ld frames drawn of %d; %.2f ms a frame in draws, clears and copies\n", what,
+                g_profiler->frames, frames, total / frames);
+    g_profiler->frames = 0;
+    for (const auto& [key, e] : rows)
+        std::printf("  %8.3f ms  %5.1f calls  %s\n", e.ms / frames, static_cast<double>(e.calls) / frames,
+                    key.c_str());
+    g_profiler->entries.clear();
+}
 
 double CpuSeconds() {
     rusage u{};
@@ -82,11 +166,12 @@ Figures Measure(int frames, const std::function<void(int)>& before = {}) {
     return f;
 }
 
-void Print(const char* what, const Figures& f) {
+void Print(const char* what, const Figures& f, int frames) {
     std::printf("%-52s %6.1f fps  %7.2f ms wall a frame  %7.2f ms CPU a frame (all threads)", what, f.fps,
                 f.wallMsPerFrame, f.cpuMsPerFrame);
     if (f.poursInFlight > 0) std::printf("  %.1f pours in flight on average", f.poursInFlight);
     std::printf("\n");
+    PrintProfile(what, frames);
     std::fflush(stdout);
 }
 
@@ -119,7 +204,8 @@ void KeepThreePours(int frame) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool profile = argc > 1 && std::strcmp(argv[1], "--profile") == 0;
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     engine::Log::SetEnabled(false);
     engine::Random::Seed(5);
@@ -130,7 +216,9 @@ int main() {
         std::printf("no OpenGL ES 3.0 context could be made offscreen\n");
         return 1;
     }
-    engine::Renderer::Init(std::make_unique<engine::GlBackend>(*window));
+    auto backend = std::make_unique<ProfilingBackend>(*window);
+    g_profiler = backend.get();
+    engine::Renderer::Init(std::move(backend));
     engine::World::Get().SetRenderHook([] { engine::Renderer::RenderFrame(); });
     engine::Store::SetInt("HasSelectGender", 1);
     engine::Store::SetInt("IsFirstPlay", 0);
@@ -148,7 +236,9 @@ int main() {
     std::printf("drawn frames at %dx%d offscreen, GL backend, after warm-up\n", size.x, size.y);
 
     step.Frames(240);
-    Print("home screen, quiet:", Measure(240));
+    g_profiler->on = profile;
+    Print("home screen, quiet:", Measure(240), 240);
+    g_profiler->on = false;
 
     auto* main = dynamic_cast<UI::MainMenu*>(UIInfo::MainMenu().ViewInstance.Get());
     if (!main) {
@@ -161,11 +251,16 @@ int main() {
         std::printf("the in-level menu did not open\n");
         return 1;
     }
+    g_profiler->on = false;
     Measure(200, KeepThreePours);  // warm-up: pools, shaders, the particle buffers
-    Print("15 bottles, three pours in flight, in-level menu:", Measure(400, KeepThreePours));
+    g_profiler->on = profile;
+    Print("15 bottles, three pours in flight, in-level menu:", Measure(400, KeepThreePours), 400);
+    g_profiler->on = false;
     step.Frames(240);
     Measure(80, PokeOptions);
-    Print("level, options pop-up opening and closing:", Measure(320, PokeOptions));
+    g_profiler->on = profile;
+    Print("level, options pop-up opening and closing:", Measure(320, PokeOptions), 320);
+    g_profiler = nullptr;
 
     engine::World::Get().SetRenderHook(nullptr);
     GameScene::TearDown();

@@ -16,7 +16,7 @@ namespace engine {
 
 class Window;
 
-class GlBackend final : public RenderBackend {
+class GlBackend : public RenderBackend {
 public:
     explicit GlBackend(Window& window);
     ~GlBackend() override;
