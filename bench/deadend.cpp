@@ -133,24 +133,13 @@ int main(int argc, char** argv) {
     middles.reserve(MidGameTables);
     std::vector<BottleWater> bottles;
     std::vector<int> table;
-    std::vector<std::pair<int, int>> legal;
     long long midAllocations = 0;
     for (int i = 0; i < MidGameTables; ++i) {
         const int level = engine::Random::Range(1, 301);
         const PuzzleData& data = levels[static_cast<std::size_t>(level - 1)];
         bottles.assign(data.Puzzle.size(), BottleWater());
         for (std::size_t b = 0; b < bottles.size(); ++b) bottles[b].InitWater(data.Puzzle[b]);
-        const int pours = engine::Random::Range(1, data.Answer.OpCount + 1);
-        for (int p = 0; p < pours; ++p) {
-            legal.clear();
-            for (std::size_t a = 0; a < bottles.size(); ++a)
-                for (std::size_t b = 0; b < bottles.size(); ++b)
-                    if (PourRule::CanTransferWater(bottles[a], bottles[b]))
-                        legal.emplace_back(static_cast<int>(a), static_cast<int>(b));
-            if (legal.empty()) break;
-            const auto [a, b] = legal[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(legal.size())))];
-            PourRule::Pour(bottles[static_cast<std::size_t>(a)], bottles[static_cast<std::size_t>(b)]);
-        }
+        PourRule::PourAtRandom(bottles, engine::Random::Range(1, data.Answer.OpCount + 1));
         table.clear();
         for (const BottleWater& b : bottles) table.push_back(b.GetWaterState());
         const long long before = AllocationCount();

@@ -2,6 +2,8 @@
 // Pure functions of the two models; flights, mount positions and timing belong to the table.
 #pragma once
 
+#include <vector>
+
 #include "puzzle/BottleWater.h"
 
 class PourRule {
@@ -16,4 +18,9 @@ public:
 
     // Applies a legal pour to both models at once and returns the layers moved (0 when refused).
     static int Pour(BottleWater& a, BottleWater& b);
+
+    // Up to pours legal pours chosen at random (engine::Random) among all the table allows, stopping
+    // early where none is left: the mid-game tables the dead-end search is measured and checked on.
+    // Returns the pours made.
+    static int PourAtRandom(std::vector<BottleWater>& bottles, int pours);
 };

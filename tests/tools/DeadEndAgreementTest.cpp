@@ -17,7 +17,6 @@ TEST(DeadEndAgreement, EveryVerdictMatchesTheToolsSolver) {
     engine::Random::Seed(11);
     DeadEndSearch search;
     int dead = 0, solvable = 0;
-    std::vector<std::pair<int, int>> legal;
     for (int i = 0; i < 400; ++i) {
         // The first hundred levels keep the solver's proofs of hopelessness short.
         const int level = engine::Random::Range(1, 101);
@@ -26,16 +25,7 @@ TEST(DeadEndAgreement, EveryVerdictMatchesTheToolsSolver) {
         std::vector<BottleWater> bottles(data->Puzzle.size());
         for (std::size_t b = 0; b < bottles.size(); ++b) bottles[b].InitWater(data->Puzzle[b]);
         const int pours = engine::Random::Range(1, data->Answer.OpCount + 1);
-        for (int p = 0; p < pours; ++p) {
-            legal.clear();
-            for (std::size_t a = 0; a < bottles.size(); ++a)
-                for (std::size_t b = 0; b < bottles.size(); ++b)
-                    if (PourRule::CanTransferWater(bottles[a], bottles[b]))
-                        legal.emplace_back(static_cast<int>(a), static_cast<int>(b));
-            if (legal.empty()) break;
-            const auto [a, b] = legal[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(legal.size())))];
-            PourRule::Pour(bottles[static_cast<std::size_t>(a)], bottles[static_cast<std::size_t>(b)]);
-        }
+        PourRule::PourAtRandom(bottles, pours);
         std::vector<int> table;
         for (const BottleWater& b : bottles) table.push_back(b.GetWaterState());
 
