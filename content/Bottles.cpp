@@ -2,7 +2,9 @@
 // the pour positions above it, the stream, three cork variants and the tap target. Unscaled sizes;
 // the bottle object is scaled by BottleScale (1.2), which makes a standing bottle about 1 wide and
 // 3.2 tall with its lip near 2.9, as the table layout expects.
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,13 +175,30 @@ struct SkinAssets {
     std::vector<std::shared_ptr<engine::Mesh>> corks;
     std::shared_ptr<engine::Material> glassMat, liquidMat;
     std::vector<std::shared_ptr<engine::Material>> corkMats;
+    std::vector<glm::vec2> liquidProfile;  // the liquid mesh's lathe profile
 };
+
+// The liquid is drawn with both faces, the far wall's inside showing as the top through the cut. Its
+// triangles go near side first (the view looks along +z), so the far wall behind them fails the
+// depth test before it is shaded, and only what shows through the cut is shaded twice.
+void NearSideFirst(engine::Mesh& mesh) {
+    const std::vector<glm::vec3>& v = mesh.Vertices();
+    const std::vector<std::uint32_t>& in = mesh.Indices();
+    std::vector<std::pair<float, std::size_t>> order;
+    for (std::size_t t = 0; t + 2 < in.size(); t += 3) order.emplace_back(v[in[t]].z + v[in[t + 1]].z + v[in[t + 2]].z, t);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::uint32_t> out;
+    out.reserve(in.size());
+    for (const auto& [z, t] : order) out.insert(out.end(), {in[t], in[t + 1], in[t + 2]});
+    mesh.SetIndices(out);
+}
 
 SkinAssets MakeAssets(const Skin& s) {
     SkinAssets a;
     a.glass = std::make_shared<engine::Mesh>(engine::Mesh::Lathe(Densify(s.glass), s.segments));
-    a.liquid = std::make_shared<engine::Mesh>(
-        engine::Mesh::Lathe(Densify(Inside(s.glass, s.waterBottom, 0.045f)), s.segments));
+    a.liquidProfile = Densify(Inside(s.glass, s.waterBottom, 0.045f));
+    a.liquid = std::make_shared<engine::Mesh>(engine::Mesh::Lathe(a.liquidProfile, s.segments));
+    NearSideFirst(*a.liquid);
     a.glassMat = std::make_shared<engine::Material>(engine::Shader::Find("Glassworks/Glass"), "Glass");
     a.glassMat->SetMainColor(s.tint);
     a.liquidMat = std::make_shared<engine::Material>(engine::Shader::Find("Glassworks/Liquid"), "Liquid");
@@ -284,6 +303,7 @@ engine::GameObject* BuildBottle(engine::GameObject* parent, const Skin& s, const
     hit->size = glm::vec3(s.width, s.height, s.width);
 
     fill->FillRender = liquidRender;
+    fill->FillProfile = a.liquidProfile;
     fill->render = liquidRender;
     fill->CellHeight = 0.5f;
     fill->LeftRotateRoot = leftLip->transform();

@@ -16,7 +16,7 @@ public:
     static void RegisterAll();
 
     // The families, one a file.
-    static void RegisterLiquidShaders();  // "Glassworks/Liquid", "Glassworks/Glass", "Glassworks/Cork"
+    static void RegisterLiquidShaders();  // the liquid's two (GlassFill), "Glassworks/Glass", "Glassworks/Cork"
     static void RegisterBottles();        // a bottle template for every skin
     static void RegisterEffects();        // the play effects of the bottle
 

@@ -119,6 +119,9 @@ void BuildTableShadow() {
     material->SetInt("_ColorMask", 0);
     renderer->SetSharedMaterial(material);
     renderer->castShadows = false;
+    // Fitted to the bottles' shadow each frame, and a map of half the side does for that shadow.
+    shadow->Receiver = renderer;
+    shadow->MapSize = 512;
 }
 
 engine::Camera* BuildCamera() {

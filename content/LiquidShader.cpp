@@ -8,10 +8,35 @@
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/Shader.h"
 #include "puzzle/ColorMarks.h"
+#include "puzzle/GlassFill.h"
 
 namespace {
 
-// Shared by all three: world position and normal for lighting and for the liquid's height bands.
+// The liquid's vertex stage: the lit one, with the mesh cut at a height of its own (_CutY, in the
+// mesh's units): every vertex above it folds onto the ring where the lathe crosses that height
+// (_CutRadius), so the wall ends exactly there and what lies above has no area to shade.
+const char* kLiquidVertex = R"(
+out vec3 v_World;
+out vec3 v_Normal;
+out vec3 v_Local;
+uniform float _CutY;
+uniform float _CutRadius;
+void main() {
+    vec3 p = a_Position;
+    if (p.y > _CutY) {
+        float r = length(p.xz);
+        p.xz = r > 1e-6 ? p.xz * (_CutRadius / r) : vec2(0.0);
+        p.y = _CutY;
+    }
+    vec4 world = u_Model * vec4(p, 1.0);
+    v_World = world.xyz;
+    v_Local = p;
+    v_Normal = normalize(mat3(u_Model) * a_Normal);
+    gl_Position = u_Projection * u_View * world;
+}
+)";
+
+// Shared by the glass and the cork: world position and normal for lighting.
 const char* kLitVertex = R"(
 out vec3 v_World;
 out vec3 v_Normal;
@@ -92,10 +117,23 @@ vec3 DrawMark(vec3 colour, vec3 water, int code, vec2 p, float aa) {
 #endif
 )";
 
-// Colour by the layer band the fragment's world height falls in; nothing above the surface. The
-// surface height wobbles across the bottle (sideways sine, moving with time) in proportion to
-// _WaveFactor, and the last stretch below it takes _TopColor so the surface reads from above.
-const char* kLiquidFragment = R"(
+// Where the surface is. At rest it is level at _Height, and the mesh, cut there, has nothing above
+// it: no clock, no discard, so depth is tested before shading. Moving (a wave, or a glass that leans
+// and so cannot be cut level in its own frame) the surface wobbles across the bottle (sideways sine,
+// moving with time) in proportion to _WaveFactor, and what lies above it is discarded.
+const char* kStillSurface = R"(
+    float surface = _Height;
+)";
+const char* kMovingSurface = R"(
+    float wave = _WaveFactor * 0.06 * sin(v_World.x * 7.0 + u_Time * 9.0)
+               + _WaveFactor * 0.03 * sin(v_World.z * 5.0 - u_Time * 6.0);
+    float surface = _Height + wave;
+    if (v_World.y > surface) discard;
+)";
+
+// Colour by the layer band the fragment's world height falls in, and the last stretch below the
+// surface takes _TopColor so the surface reads from above.
+const char* kLiquidFragmentHead = R"(
 in vec3 v_World;
 in vec3 v_Normal;
 in vec3 v_Local;
@@ -122,10 +160,8 @@ void main() {
     // Taken before any branch: derivatives are only sound in uniform control flow.
     vec2 pixel = fwidth(v_World.xy);
 #endif
-    float wave = _WaveFactor * 0.06 * sin(v_World.x * 7.0 + u_Time * 9.0)
-               + _WaveFactor * 0.03 * sin(v_World.z * 5.0 - u_Time * 6.0);
-    float surface = _Height + wave;
-    if (v_World.y > surface) discard;
+)";
+const char* kLiquidFragmentTail = R"(
     vec4 body = _Color4;
     if (v_World.y < _Height3) body = _Color3;
     if (v_World.y < _Height2) body = _Color2;
@@ -258,7 +294,9 @@ void Content::RegisterLiquidShaders() {
     // Both faces: the inside of the far wall shows as the water's top through the cut.
     liquid.state.cull = engine::CullMode::Off;
     liquid.keywords = {ColorMarks::ShaderKeyword};
-    engine::Shader::Register("Glassworks/Liquid", kLitVertex, std::string(kMarkShapes) + kLiquidFragment, liquid);
+    const std::string head = std::string(kMarkShapes) + kLiquidFragmentHead;
+    engine::Shader::Register(GlassFill::StillShaderName, kLiquidVertex, head + kStillSurface + kLiquidFragmentTail, liquid);
+    engine::Shader::Register(GlassFill::MovingShaderName, kLiquidVertex, head + kMovingSurface + kLiquidFragmentTail, liquid);
 
     engine::ShaderOptions glass;
     glass.renderQueue = engine::RenderQueue::Transparent;

@@ -26,7 +26,8 @@ void main() {
 }
 )";
 // The map is white where nothing stands and black under a caster. A few taps soften the edge that a
-// single texel would leave stepped; outside the projector's box nothing is shaded.
+// single texel would leave stepped, as far apart as 1.5 texels of a 1024 map whatever the map's size,
+// so that a smaller map keeps the same soft edge; outside the projector's box nothing is shaded.
 const char* kProjectorFragment = R"(
 in vec4 v_Shadow;
 uniform sampler2D _ShadowTex;
@@ -36,7 +37,7 @@ out vec4 fragColor;
 void main() {
     vec3 p = v_Shadow.xyz / v_Shadow.w;
     vec3 inside = step(vec3(0.0), p) * step(p, vec3(1.0));
-    vec2 texel = 1.0 / vec2(textureSize(_ShadowTex, 0));
+    vec2 texel = vec2(1.0 / 1024.0);
     float lit = texture(_ShadowTex, p.xy).r * 0.4;
     lit += texture(_ShadowTex, p.xy + vec2(texel.x, 0.0) * 1.5).r * 0.15;
     lit += texture(_ShadowTex, p.xy - vec2(texel.x, 0.0) * 1.5).r * 0.15;

@@ -30,6 +30,7 @@ struct Ids {
     int wave = 0;
     std::array<int, 5> marks{};
     int streamMark = 0;
+    int cutY = 0, cutRadius = 0;
     Ids() {
         for (int i = 1; i <= 4; ++i) {
             heights[static_cast<std::size_t>(i)] =
@@ -41,6 +42,8 @@ struct Ids {
         topColor = engine::Shader::PropertyToID("_TopColor");
         wave = engine::Shader::PropertyToID("_WaveFactor");
         streamMark = engine::Shader::PropertyToID("_Mark");
+        cutY = engine::Shader::PropertyToID("_CutY");
+        cutRadius = engine::Shader::PropertyToID("_CutRadius");
     }
 };
 
@@ -71,6 +74,12 @@ const std::array<int, 5>& GlassFill::MarkIDs() {
 }
 int GlassFill::StreamMarkID() {
     return PropertyIds().streamMark;
+}
+int GlassFill::CutYID() {
+    return PropertyIds().cutY;
+}
+int GlassFill::CutRadiusID() {
+    return PropertyIds().cutRadius;
 }
 
 GlassFill::GlassFill()
@@ -251,6 +260,7 @@ void GlassFill::MaterialPass() {
     const float lip = pivot ? pivot->Position().y : std::numeric_limits<float>::max();
     const float surface = WaterLayer == 0 ? -10.f : std::min(y0 + s, lip);
     mat->SetFloat(HeightID(), surface);
+    CutMesh(surface);
     PlaceMarks(y0, h, surface, BottleWater::Capacity * CellHeight * scaleY);
     const auto& markIds = MarkIDs();
     for (int i = 1; i <= 4; ++i)
@@ -281,4 +291,37 @@ void GlassFill::PlaceMarks(float y0, float h, float surface, float length) {
         along = std::clamp(along, 0.f, length);
         mark = glm::vec4(bottom.x + up.x * along, y, MarkRadiusShare * (hi - lo), static_cast<float>(code));
     }
+}
+
+void GlassFill::CutMesh(float surface) {
+    const engine::Transform* fill = FillRender ? FillRender->transform() : transform();
+    const glm::vec3 up = fill->Rotation() * glm::vec3(0, 1, 0);
+    // Only a glass standing straight has a level surface at one height of its own frame.
+    const bool upright = up.y > 0.99999f && !FillProfile.empty();
+    const bool rest = upright && WaveFactor == 0.f;
+    // Only a liquid drawn with one of the pair changes shader; anything else keeps its own.
+    if (const engine::Shader* current = mat->GetShader()) {
+        const char* wanted = rest ? StillShaderName : MovingShaderName;
+        const char* other = rest ? MovingShaderName : StillShaderName;
+        if (current->Name() == other)
+            if (engine::Shader* shader = engine::Shader::Find(wanted)) mat->SetShader(shader);
+    }
+
+    float cutY = std::numeric_limits<float>::max(), cutRadius = 0.f;
+    if (upright) {
+        const float scaleY = fill->LossyScale().y;
+        const float top = surface + std::max(WaveFactor, 0.f) * WaveReach;
+        cutY = scaleY > 0.f ? (top - fill->Position().y) / scaleY : 0.f;
+        // Below the floor everything folds to one point: an empty glass draws nothing.
+        if (cutY < FillProfile.front().y) cutY = FillProfile.front().y - 1.f;
+        for (std::size_t i = 1; i < FillProfile.size(); ++i) {
+            const glm::vec2 a = FillProfile[i - 1], b = FillProfile[i];
+            if (cutY > b.y) continue;
+            if (cutY >= a.y) cutRadius = b.y > a.y ? a.x + (b.x - a.x) * (cutY - a.y) / (b.y - a.y) : b.x;
+            break;
+        }
+        if (cutY > FillProfile.back().y) cutY = std::numeric_limits<float>::max();
+    }
+    mat->SetFloat(CutYID(), cutY);
+    mat->SetFloat(CutRadiusID(), cutRadius);
 }

@@ -42,8 +42,21 @@ public:
     static int StreamMarkID();
     // A mark's radius as a share of the height of its layer's visible band.
     static constexpr float MarkRadiusShare = 0.38f;
+    // The liquid's two shaders (content registers them): at rest, cut level at the surface and not
+    // reading the clock, so a quiet table is not ambient motion; and moving (a wave, or a glass that
+    // leans), which wobbles with the clock and discards above the surface.
+    static constexpr const char* StillShaderName = "Glassworks/Liquid";
+    static constexpr const char* MovingShaderName = "Glassworks/LiquidMoving";
+    // How far above _Height the moving surface reaches at _WaveFactor 1, world units.
+    static constexpr float WaveReach = 0.09f;
+    // "_CutY" and "_CutRadius": the liquid mesh's cut, in the mesh's own units.
+    static int CutYID();
+    static int CutRadiusID();
 
     engine::MeshRenderer* FillRender = nullptr;    // draws the liquid; its material is this bottle's own
+    // The lathe profile of FillRender's mesh (radius, height), bottom first, in the mesh's units: where
+    // the mesh is cut at the surface. Empty: never cut, the surface discards what lies above it.
+    std::vector<glm::vec2> FillProfile;
     glm::vec3 SpecialRotate{0.f, -90.f, 0.f};      // Euler degrees, for devices without clip support
     float CellHeight = 0.5f;                       // one layer, unscaled
     float realCellHeight = 0;                      // this frame's layer height, world units
@@ -108,6 +121,8 @@ protected:
 private:
     // Centres each layer's mark in the visible part of its band, on the bottle's axis.
     void PlaceMarks(float y0, float h, float surface, float length);
+    // Picks the still or the moving shader and cuts the mesh just above what can be seen of the water.
+    void CutMesh(float surface);
 
     std::array<glm::vec4, 5> marks_{};  // indexes 1..4
 };

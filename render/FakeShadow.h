@@ -14,6 +14,7 @@
 namespace engine {
 class Camera;
 class Material;
+class MeshRenderer;
 class Projector;
 class RenderTexture;
 class Shader;
@@ -31,7 +32,7 @@ public:
     static constexpr float ShadowCameraDepth = -100;
 
     engine::Transform* MainLightTrans = nullptr;  // the main light: the shadow is cast along its +z
-    int TexSize = 512;                            // becomes 1024, or 256 where the shadow is off
+    int TexSize = 512;                            // becomes MapSize, or 256 where the shadow is off
     float viewSize = 2.5f;                        // half the side of the square that casts and receives
     float brightness = 0.5f;                      // how light a shadow is (0 black); scaled at start
     float shadowDistance = 10;                    // how far from its position the projection reaches
@@ -39,6 +40,13 @@ public:
     unsigned shadowReceiverLayer = 0;
     // Called once the shadow map and its projector exist (the scene hides its drawn shadows then).
     std::function<void()> OnShadowReady;
+    // The side of the shadow map where the shadow is on, texels.
+    int MapSize = 1024;
+    // An invisible flat receiver that only catches the shadow (a quad in its local x-y plane), or
+    // null. Each frame it is fitted to where the casters' shadows can fall on its plane, so neither it
+    // nor the projection drawn over it covers more of the screen than the shadow needs; while the
+    // shadow is off, or nothing casts, it draws nothing.
+    engine::MeshRenderer* Receiver = nullptr;
 
     // Made on first use: the caster material, and the projector's with and without its fade by
     // distance. Black (the error shader) when a shader is missing.
@@ -59,8 +67,13 @@ public:
 
 protected:
     void Start() override { Init(); }
+    void LateUpdate() override { FitReceiver(); }
     void OnEnable() override;
     void OnDisable() override;
+
+public:
+    // Fits the receiver to the casters' shadow on its plane now (LateUpdate does, every frame).
+    void FitReceiver();
 
 private:
     std::shared_ptr<engine::Material> MakeMaterial(const char* shader, const char* name);

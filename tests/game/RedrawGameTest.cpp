@@ -115,10 +115,10 @@ TEST_F(RedrawPourTest, APourDrawsEveryFrameAndTheTableAtRestDoesNot) {
     h->LoadTable({testsupport::Pack({1, 1, 2, 2}), testsupport::Pack({2, 2}), 0});
     ASSERT_TRUE(h->Settle());
     h->Frames(60);
-    // The liquid's shader reads the clock: at rest the table draws at the ambient rate only.
+    // Resting liquid does not read the clock: a quiet table is not ambient motion.
     long before = engine::Redraw::FramesDrawn();
     h->Frames(60);
-    EXPECT_LE(engine::Redraw::FramesDrawn() - before, static_cast<long>(engine::Redraw::AmbientRate) + 1);
+    EXPECT_EQ(engine::Redraw::FramesDrawn() - before, 0);
 
     h->TapBottle(0);
     h->TapBottle(1);
@@ -132,6 +132,12 @@ TEST_F(RedrawPourTest, APourDrawsEveryFrameAndTheTableAtRestDoesNot) {
     }
     EXPECT_GT(pouring, 10);
     EXPECT_EQ(drawn, pouring);
+
+    // Once the surfaces have stopped wobbling the table is quiet again.
+    h->Frames(240);
+    before = engine::Redraw::FramesDrawn();
+    h->Frames(60);
+    EXPECT_EQ(engine::Redraw::FramesDrawn() - before, 0);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The bottle drawn for real (offscreen GL ES): the liquid and glass shaders build, the bands show the
 // layer colours bottom first, and nothing is drawn above the surface.
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include "engine/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -101,6 +104,43 @@ TEST_F(GlassFillRenderTest, TiltedBottleDrawsNoLiquidAboveItsLip) {
             if (Distance(shot.GetPixel(x, y), water) < 0.5f) ++(y > lipRow + 2 ? liquidAbove : liquidBelow);
     EXPECT_EQ(liquidAbove, 0);
     EXPECT_GT(liquidBelow, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// Drawn cut level at its surface with no discard, a resting glass of every shape looks as the moving
+// variant (never cut, discarding above the surface) draws it; seen from above, as on the table.
+TEST_F(GlassFillRenderTest, TheRestingCutDrawsWhatTheDiscardingVariantDraws) {
+    engine::Camera* cam = engine::Camera::All().front();
+    cam->transform()->SetEulerAngles({25, 0, 0});
+    cam->transform()->SetPosition(glm::vec3(0, 1.6f, 0) - cam->transform()->Forward() * 10.f);
+    const glm::ivec2 size = engine::Renderer::ScreenSize();
+    engine::Texture2D still(size.x, size.y), moving(size.x, size.y);
+    for (const char* path : {"Bottle/ClassicFlask", "Bottle/SlimTube", "Bottle/SquareJar", "Bottle/PotionBottle",
+                             "Bottle/MilkBottle", "Bottle/CrystalVase"}) {
+        SCOPED_TRACE(path);
+        engine::GameObject* go = engine::Templates::Instantiate(path);
+        Bottle* b = go->GetComponent<Bottle>();
+        b->Init();
+        b->InitBottle(30201);
+        Frames(1);
+        ASSERT_EQ(b->BottleShow->mat->GetShader()->Name(), GlassFill::StillShaderName);
+        engine::Renderer::RenderFrame();
+        ASSERT_TRUE(engine::Renderer::ReadPixels(nullptr, {0, 0, size.x, size.y}, still));
+        b->BottleShow->FillProfile.clear();  // never cut: the moving variant
+        Frames(1);
+        ASSERT_EQ(b->BottleShow->mat->GetShader()->Name(), GlassFill::MovingShaderName);
+        engine::Renderer::RenderFrame();
+        ASSERT_TRUE(engine::Renderer::ReadPixels(nullptr, {0, 0, size.x, size.y}, moving));
+        int differ = 0;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) differ += Distance(still.GetPixel(x, y), moving.GetPixel(x, y)) > 0.06f;
+        EXPECT_LE(differ, 6);
+        engine::GameObject::Destroy(go);
+        Frames(1);
+    }
 }
 
 }  // namespace

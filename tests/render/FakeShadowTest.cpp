@@ -61,6 +61,9 @@ protected:
 TEST_F(FakeShadowTest, BelowLowQualityItIsDisabledAndCreatesNothing) {
     SetQuality(Quality::Worst);
     FakeShadow* shadow = AddShadow();
+    auto* catcher = GameObject::Create("Catcher")->AddComponent<MeshRenderer>();
+    catcher->mesh = std::make_shared<Mesh>(Mesh::Quad(8, 8));
+    shadow->Receiver = catcher;
     int ready = 0;
     shadow->OnShadowReady = [&] { ++ready; };
     const std::size_t cameras = Camera::All().size();
@@ -74,6 +77,7 @@ TEST_F(FakeShadowTest, BelowLowQualityItIsDisabledAndCreatesNothing) {
     EXPECT_TRUE(shadow->transform()->Children().empty());
     EXPECT_EQ(Shader::GlobalValue(Shader::PropertyToID(FakeShadow::ShadowLightnessName)), nullptr);
     EXPECT_EQ(ready, 0);
+    EXPECT_FALSE(catcher->Enabled()) << "a receiver with no shadow to catch only costs pixels";
 }
 
 TEST_F(FakeShadowTest, FromLowQualityUpTheMapIs1024AndItsCameraSeesOnlyTheCasters) {
@@ -231,6 +235,74 @@ TEST_F(FakeShadowGlTest, TheShadowDarkensTheReceiverUnderACasterAndNowhereElse) 
     EXPECT_NEAR(under.g, 0.6f, 0.03f);
     EXPECT_NEAR(clear.r, 1.f, 0.01f);
     EXPECT_NEAR(clear.b, 1.f, 0.01f);  // the floor, not the blue behind it
+}
+
+// The receiver is fitted to the casters' shadow: a caster moved to the edge of the view, and up off
+// the floor, still has its shadow drawn there, and the old place is left as the floor drew it.
+TEST_F(FakeShadowGlTest, TheFittedReceiverFollowsACasterLiftedToTheEdgeOfTheView) {
+    SetQuality(Quality::High);
+    FakeShadow* shadow = AddShadow();
+    shadow->brightness = 0.4f;  // published as 0.6
+    shadow->viewSize = 4;
+
+    // A white floor that is no receiver, and over it the invisible catcher the shadow falls on.
+    auto* floor = GameObject::Create("Floor");
+    floor->transform()->SetEulerAngles({90, 0, 0});
+    auto* floorRender = floor->AddComponent<MeshRenderer>();
+    floorRender->mesh = std::make_shared<Mesh>(Mesh::Quad(8, 8));
+    floorRender->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Unlit/Color")));
+    floorRender->material()->SetMainColor(Color::White());
+    floorRender->material()->state.cull = CullMode::Off;
+    auto* catcher = GameObject::Create("Catcher");
+    catcher->SetLayer(ReceiverLayer);
+    catcher->transform()->SetPosition({0, 0.001f, 0});
+    catcher->transform()->SetEulerAngles({90, 0, 0});
+    auto* catcherRender = catcher->AddComponent<MeshRenderer>();
+    catcherRender->mesh = std::make_shared<Mesh>(Mesh::Quad(40, 40));
+    catcherRender->SetSharedMaterial(std::make_shared<Material>(Shader::Find(ShadowShaders::CatcherName)));
+    catcherRender->material()->SetInt("_ColorMask", 0);
+    catcherRender->castShadows = false;
+    shadow->Receiver = catcherRender;
+
+    auto* block = GameObject::Create("Block");
+    block->SetLayer(CasterLayer);
+    block->transform()->SetPosition({-1, 0.5f, 0});
+    auto* blockRender = block->AddComponent<MeshRenderer>();
+    blockRender->mesh = std::make_shared<Mesh>(Mesh::Box({0.6f, 1, 0.6f}));
+    blockRender->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Unlit/Color")));
+
+    auto* view = GameObject::Create("View")->AddComponent<Camera>();
+    view->orthographic = true;
+    view->orthographicSize = 2;
+    view->cullingMask = 1u | (1u << ReceiverLayer);
+    view->backgroundColor = Color(0, 0, 1, 1);
+    view->transform()->SetPosition({0, 10, 0});
+    view->transform()->SetEulerAngles({90, 0, 0});
+
+    const glm::ivec2 screen = Renderer::ScreenSize();
+    Texture2D pixels(screen.x, screen.y);
+    const auto at = [&](glm::vec3 world) {
+        const glm::vec3 p = view->WorldToViewportPoint(world);
+        return pixels.GetPixel(static_cast<int>(p.x * screen.x), static_cast<int>(p.y * screen.y));
+    };
+    Frames(1);  // the shadow starts
+    Renderer::RenderFrame();
+    ASSERT_TRUE(Renderer::ReadPixels(nullptr, {0, 0, screen.x, screen.y}, pixels));
+    EXPECT_NEAR(at({-1, 0, 0}).r, 0.6f, 0.03f);
+    // Fitted, the catcher covers the block's shadow and not the whole floor.
+    EXPECT_LT(catcherRender->WorldBounds().extents.x, 1.f);
+
+    // Lifted and moved to the view's top right corner (the light is straight down).
+    const float edge = view->orthographicSize * std::min(1.f, static_cast<float>(screen.x) / screen.y) - 0.35f;
+    block->transform()->SetPosition({edge, 1.5f, -edge});
+    Frames(1);
+    Renderer::RenderFrame();
+    ASSERT_TRUE(Renderer::ReadPixels(nullptr, {0, 0, screen.x, screen.y}, pixels));
+    const Color moved = at({edge, 0, -edge});
+    const Color old = at({-1, 0, 0});
+    EXPECT_NEAR(moved.r, 0.6f, 0.03f) << "the shadow under the lifted block";
+    EXPECT_NEAR(old.r, 1.f, 0.01f);
+    EXPECT_NEAR(old.b, 1.f, 0.01f);
 }
 
 }  // namespace
