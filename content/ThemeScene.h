@@ -24,6 +24,12 @@ public:
     // pictures and the layers that move over them.
     static constexpr int ThemeBakedLayer = 13;
     static constexpr int ThemeBgBakedLayer = 14;
+    // While the theme cameras' views are the ones baked for, the backdrop camera starts from one
+    // picture of the backdrop with the surface over it, and draws only its moving layers, under the
+    // surface (ThemeBgUnderSurfaceLayer); the theme camera draws only what moves over the surface
+    // (ThemeMovingLayer) and the props when they stay live.
+    static constexpr int ThemeBgUnderSurfaceLayer = 15;
+    static constexpr int ThemeMovingLayer = 16;
     // Cameras draw in increasing depth: the interface background, the theme over it, then the table.
     static constexpr float ThemeBgCameraDepth = -20;
     static constexpr float ThemeCameraDepth = -10;

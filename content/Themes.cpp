@@ -505,6 +505,33 @@ std::string LayerSource(const SurfaceShader& shader) {
     return s;
 }
 
+// The moving layer drawn over the picture of the backdrop with the surface already over it: the
+// surface's bake (_Surface, premultiplied, laid on the screen at _SurfaceView: pixel origin and size)
+// goes over the layer here, as the surface's quad would go over it afterwards.
+std::string UnderSurfaceSource(const SurfaceShader& shader) {
+    std::string s = kPaintPrelude;
+    s += kBakedSample;
+    s += shader.moving;
+    s += shader.layer;
+    s += R"(
+uniform sampler2D _Surface;
+uniform vec4 _SurfaceView;
+void main() {
+    vec2 at = gl_FragCoord.xy - _SurfaceView.xy;
+    vec4 surface = vec4(0.0);
+    if (at.x >= 0.0 && at.y >= 0.0 && at.x < _SurfaceView.z && at.y < _SurfaceView.w)
+        surface = texelFetch(_Surface, ivec2(at), 0);
+    if (surface.a >= 1.0) {
+        fragColor = vec4(surface.rgb, 1.0);
+        return;
+    }
+    vec3 c = layer(v_Local.xy, still(v_World.xy));
+    fragColor = vec4(surface.rgb + (1.0 - surface.a) * c, 1.0);
+}
+)";
+    return s;
+}
+
 std::string FireflySource() {
     std::string s = kPaintPrelude;
     s += kSurfaceTail;
@@ -519,6 +546,10 @@ std::string StillName(const char* name) {
 
 std::string LayerName(const char* name) {
     return std::string(name) + "/Moving";
+}
+
+std::string UnderSurfaceName(const char* name) {
+    return std::string(name) + "/UnderSurface";
 }
 
 void RegisterShaders() {
@@ -536,6 +567,7 @@ void RegisterShaders() {
         layer.state.depthWrite = false;
         layer.state.depthTest = engine::CompareFunction::Disabled;
         engine::Shader::Register(LayerName(s.name), kWorldVertex, LayerSource(s), layer);
+        engine::Shader::Register(UnderSurfaceName(s.name), kWorldVertex, UnderSurfaceSource(s), layer);
     }
     engine::ShaderOptions baked = flat;
     baked.renderQueue = engine::RenderQueue::Background;
@@ -1036,6 +1068,10 @@ engine::GameObject* BuildBackground(engine::GameObject* parent, const ThemeTempl
         engine::GameObject* moving = Part(go, "Moving", RectXY(painting->layerRect), layer, {0, 0, 0});
         moving->SetActive(false);
         bg->MovingGos.push_back(moving);
+        auto under = std::make_shared<engine::Material>(engine::Shader::Find(UnderSurfaceName(t.backdrop)), t.name);
+        engine::GameObject* over = Part(go, "UnderSurface", RectXY(painting->layerRect), under, {0, 0, 0});
+        over->SetActive(false);
+        bg->UnderSurfaceGos.push_back(over);
     }
     return go;
 }
@@ -1060,7 +1096,7 @@ void ThemeScene::Register() {
             s.surface->SetLayer(ThemeSurfaceLayer);
             for (engine::GameObject* go : s.onSurface) go->SetLayer(ThemeSurfaceLayer);
             s.theme->BakedGo->SetLayer(ThemeBakedLayer);
-            for (engine::GameObject* go : s.theme->MovingGos) go->SetLayer(ThemeBakedLayer);
+            for (engine::GameObject* go : s.theme->MovingGos) go->SetLayer(ThemeMovingLayer);
             return s.root;
         });
         engine::Templates::Register(std::string("ThemeBG/") + t.name, [&t](engine::GameObject* parent) {
@@ -1069,6 +1105,7 @@ void ThemeScene::Register() {
             auto* bg = go->GetComponent<ThemeUIBg>();
             bg->BakedGo->SetLayer(ThemeBgBakedLayer);
             for (engine::GameObject* m : bg->MovingGos) m->SetLayer(ThemeBgBakedLayer);
+            for (engine::GameObject* m : bg->UnderSurfaceGos) m->SetLayer(ThemeBgUnderSurfaceLayer);
             return go;
         });
     }
@@ -1108,8 +1145,10 @@ ThemeController* ThemeScene::Build(const ThemeConfig& config) {
     cam->cullingMask = (1u << ThemeLayer) | (1u << ThemeSurfaceLayer);
     cam->depth = ThemeCameraDepth;
     controller->LiveThemeLayers = cam->cullingMask;
-    controller->BakedThemeLayers = (1u << ThemeLayer) | (1u << ThemeBakedLayer);
+    controller->BakedThemeLayers = (1u << ThemeBakedLayer) | (1u << ThemeMovingLayer);
     controller->SurfaceBakeLayers = 1u << ThemeSurfaceLayer;
+    controller->PropLayers = 1u << ThemeLayer;
+    controller->StillThemeLayers = 1u << ThemeMovingLayer;
     camGo->AddComponent<CameraAdapt>();
     controller->ThemeCam = cam;
 
@@ -1124,6 +1163,7 @@ ThemeController* ThemeScene::Build(const ThemeConfig& config) {
     controller->LiveBgLayers = uiCam->cullingMask;
     controller->BakedBgLayers = 1u << ThemeBgBakedLayer;
     controller->BackdropBakeLayers = 1u << ThemeBgLayer;
+    controller->StillBgLayers = 1u << ThemeBgUnderSurfaceLayer;
     // The backdrop alone fills the whole screen: beside a landscape screen's column it is all there is.
     uiCamGo->AddComponent<CameraAdapt>()->FitColumn = false;
     controller->ThemeUICam = uiCam;
@@ -1168,7 +1208,8 @@ ThemeController* ThemeScene::Build(const ThemeConfig& config) {
     if (engine::Camera* main = engine::Camera::Main()) {
         main->clearFlags = engine::CameraClearFlags::DepthOnly;
         main->cullingMask &= ~((1u << ThemeLayer) | (1u << ThemeBgLayer) | (1u << ThemeSurfaceLayer) |
-                               (1u << ThemeBakedLayer) | (1u << ThemeBgBakedLayer));
+                               (1u << ThemeBakedLayer) | (1u << ThemeBgBakedLayer) |
+                               (1u << ThemeBgUnderSurfaceLayer) | (1u << ThemeMovingLayer));
         const glm::vec3 spot = main->ScreenToWorldPoint(
             {engine::kReferenceScreenWidth * 0.5f, engine::kReferenceScreenHeight * 0.86f, 30});
         roleGo->transform()->SetPosition(spot);

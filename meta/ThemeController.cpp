@@ -193,13 +193,61 @@ void ThemeController::LateUpdate() {
 }
 
 void ThemeController::ShowLive(Theme* t, ThemeUIBg* bg) {
-    if (ThemeCam) ThemeCam->cullingMask = LiveThemeLayers;
-    if (ThemeUICam) ThemeUICam->cullingMask = LiveBgLayers;
+    if (ThemeCam) {
+        ThemeCam->cullingMask = LiveThemeLayers;
+        ThemeCam->ClearStillPicture();
+    }
+    if (ThemeUICam) {
+        ThemeUICam->cullingMask = LiveBgLayers;
+        ThemeUICam->ClearStillPicture();
+    }
     if (t) {
         ShowBaked(t->BakedGo, t->MovingGos, false);
         if (t->Shadow) t->Shadow->SetEnabled(true);
     }
-    if (bg) ShowBaked(bg->BakedGo, bg->MovingGos, false);
+    if (bg) {
+        ShowBaked(bg->BakedGo, bg->MovingGos, false);
+        ShowBaked(nullptr, bg->UnderSurfaceGos, false);
+    }
+}
+
+void ThemeController::BakeScene(Theme* t, ThemeUIBg* bg, bool propsLive) {
+    ThemeCam->ClearStillPicture();
+    ThemeUICam->ClearStillPicture();
+    if (bg) ShowBaked(nullptr, bg->UnderSurfaceGos, false);
+    // Both quads exactly as they draw on the screen, without what moves: the backdrop's camera fills
+    // the picture, the theme's draws into its own part of it.
+    if (!t || !bg || !t->Surface || !bg->Picture || !t->BakedGo || !bg->BakedGo) return;
+    Fit(sceneTex_, *ThemeUICam, 0, "BakedScene");
+    const glm::vec4 ui = ThemeUICam->rect, theme = ThemeCam->rect;
+    ShowBaked(nullptr, bg->MovingGos, false);
+    GrabCam->CopyFrom(*ThemeUICam);
+    GrabCam->targetTexture = sceneTex_;
+    GrabCam->rect = {0, 0, 1, 1};
+    GrabCam->cullingMask = 1u << bg->BakedGo->Layer();
+    GrabCam->Render();
+    ShowBaked(nullptr, bg->MovingGos, true);
+    GrabCam->CopyFrom(*ThemeCam);
+    GrabCam->targetTexture = sceneTex_;
+    GrabCam->rect = {(theme.x - ui.x) / ui.z, (theme.y - ui.y) / ui.w, theme.z / ui.z, theme.w / ui.w};
+    GrabCam->cullingMask = 1u << t->BakedGo->Layer();
+    GrabCam->clearFlags = engine::CameraClearFlags::Nothing;
+    GrabCam->Render();
+
+    // The moving layers under the surface read where the surface lies on the screen.
+    const glm::ivec4 view = ViewOf(ThemeCam);
+    for (engine::GameObject* go : bg->UnderSurfaceGos) {
+        if (!go) continue;
+        auto* r = go->GetComponent<engine::MeshRenderer>();
+        if (!r || !r->SharedMaterial()) continue;
+        r->SharedMaterial()->SetTexture("_Baked", backdropTex_);
+        r->SharedMaterial()->SetVector("_BakedRect", SeenRect(*ThemeUICam, 10, false));
+        r->SharedMaterial()->SetTexture("_Surface", surfaceTex_);
+        r->SharedMaterial()->SetVector("_SurfaceView", glm::vec4(view));
+    }
+    ShowBaked(nullptr, bg->UnderSurfaceGos, true);
+    ThemeUICam->SetStillPicture(sceneTex_, StillBgLayers, ThemeCam);
+    ThemeCam->SetStillPicture(nullptr, StillThemeLayers | (propsLive ? PropLayers : 0u), ThemeUICam);
 }
 
 void ThemeController::Bake() {
@@ -213,6 +261,8 @@ void ThemeController::Bake() {
     }
     ++bakes_;
     engine::Log::Debug("bake theme " + std::to_string(bakedFor_.theme));
+    // What moves over the surface passes behind the props: they stay live then.
+    const bool propsLive = t && !t->MovingGos.empty();
     if (bg && bg->Picture) {
         Fit(backdropTex_, *ThemeUICam, 16, "BakedBackdrop");
         std::shared_ptr<engine::Material> live = bg->Picture->SharedMaterial();
@@ -245,7 +295,7 @@ void ThemeController::Bake() {
         GrabCam->CopyFrom(*ThemeCam);
         GrabCam->targetTexture = surfaceTex_;
         GrabCam->rect = {0, 0, 1, 1};
-        GrabCam->cullingMask = SurfaceBakeLayers;
+        GrabCam->cullingMask = SurfaceBakeLayers | (propsLive ? 0u : PropLayers);
         // Nothing where the surface is not: the backdrop shows there, and the glows that reach past
         // the far edge add onto it.
         GrabCam->clearFlags = engine::CameraClearFlags::SolidColor;
@@ -262,7 +312,8 @@ void ThemeController::Bake() {
         PointAt(t->MovingGos, surfaceTex_, rect);
         ShowBaked(t->BakedGo, t->MovingGos, true);
     }
-    ThemeCam->cullingMask = BakedThemeLayers;
+    ThemeCam->cullingMask = BakedThemeLayers | (propsLive ? PropLayers : 0u);
+    BakeScene(t, bg, propsLive);
 }
 
 void ThemeController::GrabSceneBGTexture() {

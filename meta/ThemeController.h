@@ -42,6 +42,12 @@ public:
     // picture with the moving layers over it; and what a bake draws into the picture.
     unsigned LiveThemeLayers = 0, BakedThemeLayers = 0, SurfaceBakeLayers = 0;
     unsigned LiveBgLayers = 0, BakedBgLayers = 0, BackdropBakeLayers = 0;
+    // The props: baked with the surface unless something moves over the surface (it must pass
+    // behind them), and then drawn live over the bake.
+    unsigned PropLayers = 0;
+    // What each camera draws over the picture of the backdrop with the surface over it, while their
+    // views are the baked ones (engine::Camera::SetStillPicture).
+    unsigned StillThemeLayers = 0, StillBgLayers = 0;
     // False: the themes are drawn live every frame (to compare with the baked pictures).
     bool Baking = true;
 
@@ -79,6 +85,8 @@ public:
     int BakeCount() const { return bakes_; }
     const std::shared_ptr<engine::RenderTexture>& BakedSurface() const { return surfaceTex_; }
     const std::shared_ptr<engine::RenderTexture>& BakedBackdrop() const { return backdropTex_; }
+    // The backdrop with the surface over it, as the two quads draw them: what the screen starts from.
+    const std::shared_ptr<engine::RenderTexture>& BakedScene() const { return sceneTex_; }
 
 protected:
     void Awake() override;
@@ -101,7 +109,9 @@ private:
 
     BakeKey bakedFor_;
     int bakes_ = 0;
-    std::shared_ptr<engine::RenderTexture> surfaceTex_, backdropTex_;
+    std::shared_ptr<engine::RenderTexture> surfaceTex_, backdropTex_, sceneTex_;
+    // Draws the backdrop's and the surface's quads into sceneTex_ and gives the cameras the picture.
+    void BakeScene(Theme* theme, ThemeUIBg* bg, bool propsLive);
 
     void OnGenderChange() { ChangeCharacter(0); }
     bool HasTheme(int id) const;

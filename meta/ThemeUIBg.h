@@ -26,4 +26,7 @@ public:
     engine::GameObject* BakedGo = nullptr;
     std::shared_ptr<engine::Material> BakedMaterial;
     std::vector<engine::GameObject*> MovingGos;
+    // The same layers drawn over the picture of the backdrop with the surface over it: they read the
+    // surface's bake too (through "_Surface") and show only where the surface lets the backdrop show.
+    std::vector<engine::GameObject*> UnderSurfaceGos;
 };

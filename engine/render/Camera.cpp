@@ -51,6 +51,45 @@ int Camera::PixelHeight() const {
     return std::max(1, static_cast<int>(h * rect.w + 0.5f));
 }
 
+glm::ivec4 Camera::PixelRect() const {
+    const glm::ivec2 size = targetTexture ? glm::ivec2(targetTexture->Width(), targetTexture->Height())
+                                          : Renderer::ScreenSize();
+    return {static_cast<int>(rect.x * static_cast<float>(size.x) + 0.5f),
+            static_cast<int>(rect.y * static_cast<float>(size.y) + 0.5f), PixelWidth(), PixelHeight()};
+}
+
+void Camera::SetStillPicture(std::shared_ptr<RenderTexture> picture, unsigned stillMask, Camera* partner) {
+    still_.set = true;
+    still_.picture = std::move(picture);
+    still_.mask = stillMask;
+    still_.partner = partner;
+    still_.hasPartner = partner != nullptr;
+    still_.target = targetTexture.get();
+    still_.viewport = PixelRect();
+    still_.view = ViewMatrix();
+    still_.projection = ProjectionMatrix();
+}
+
+void Camera::ClearStillPicture() {
+    still_ = Still{};
+}
+
+bool Camera::OwnStillViewHolds() const {
+    // Exact comparisons: the picture is a copy only while every pixel lands where it was drawn.
+    return still_.set && targetTexture.get() == still_.target && PixelRect() == still_.viewport &&
+           ViewMatrix() == still_.view && ProjectionMatrix() == still_.projection &&
+           (!still_.picture || (still_.picture->Width() == still_.viewport.z &&
+                                still_.picture->Height() == still_.viewport.w));
+}
+
+bool Camera::StillViewHolds() const {
+    if (!OwnStillViewHolds()) return false;
+    if (!still_.hasPartner) return true;
+    // A partner gone takes its part of the picture's scene with it.
+    const Camera* partner = still_.partner.Get();
+    return partner && !partner->IsDestroyRequested() && partner->OwnStillViewHolds();
+}
+
 float Camera::Aspect() const {
     return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight());
 }

@@ -54,6 +54,23 @@ public:
     RenderComponent* Owner() const;
     bool IsOwned() const { return owned_; }
 
+    // A still picture of what this camera sees, made for its view as that is now (a bake). While the
+    // camera's target, viewport, view and projection stay those, its viewport starts as a copy of the
+    // picture in place of its colour clear, and only stillMask's layers are drawn over it; once any of
+    // them changes it clears and draws cullingMask as ever. A camera whose still part another camera's
+    // picture holds already (a scene baked into the picture behind it) takes no picture of its own.
+    // partner: a camera whose view the picture depends on too; both fall back together once either
+    // view moves. Replaced by the next call; ClearStillPicture ends it.
+    void SetStillPicture(std::shared_ptr<RenderTexture> picture, unsigned stillMask, Camera* partner = nullptr);
+    void ClearStillPicture();
+    bool HasStillPicture() const { return still_.set; }
+    const std::shared_ptr<RenderTexture>& StillPicture() const { return still_.picture; }
+    unsigned StillMask() const { return still_.mask; }
+    // Whether this frame the view is still the one the picture was made for (the partner's too).
+    bool StillViewHolds() const;
+
+    // Its viewport in pixels of its target: origin and size.
+    glm::ivec4 PixelRect() const;
     // Width / height of what it draws into.
     float Aspect() const;
     // Its viewport in pixels of its target (the screen's real pixels, or the texture's).
@@ -95,7 +112,21 @@ public:
 private:
     glm::vec2 ScreenToViewport(const glm::vec2& screen) const;
 
+    // The view a still picture was made for.
+    struct Still {
+        bool set = false;
+        std::shared_ptr<RenderTexture> picture;
+        unsigned mask = 0;
+        Ref<Camera> partner;
+        bool hasPartner = false;
+        const RenderTexture* target = nullptr;
+        glm::ivec4 viewport{0};
+        glm::mat4 view{1.f}, projection{1.f};
+    };
+    bool OwnStillViewHolds() const;
+
     Ref<RenderComponent> owner_;
+    Still still_;
     bool owned_ = false;
     std::vector<std::shared_ptr<CommandList>> commandLists_;
 };

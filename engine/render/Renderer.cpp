@@ -139,6 +139,28 @@ bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
     return a.sequence < b.sequence;
 }
 
+bool HasImageEffects(const Camera& camera) {
+    for (const auto& c : camera.gameObject()->Components())
+        if (auto* e = dynamic_cast<ImageEffect*>(c.get()); e && !e->IsDestroyRequested() && e->IsActiveAndEnabled())
+            return true;
+    return false;
+}
+
+// Whether next, drawn right after camera, clears the depth and stencil of the whole of camera's
+// viewport on the same target (a camera with image effects clears an image of its own instead).
+bool ClearsDepthOver(const Camera& next, const Camera& camera) {
+    if (next.clearFlags == CameraClearFlags::Nothing || next.targetTexture != camera.targetTexture) return false;
+    const glm::ivec4 a = next.PixelRect(), b = camera.PixelRect();
+    if (a.x > b.x || a.y > b.y || a.x + a.z < b.x + b.z || a.y + a.w < b.y + b.w) return false;
+    return !HasImageEffects(next);
+}
+
+bool UsesDepthOrStencil(const DrawItem& item) {
+    const RenderState& s = item.material->state;
+    const bool tests = s.depthTest != CompareFunction::Disabled && s.depthTest != CompareFunction::Always;
+    return tests || s.depthWrite || item.material->Stencil().Enabled();
+}
+
 }  // namespace
 
 RenderBackend::RenderBackend() : generation_(NextGeneration()++) {}
@@ -215,7 +237,10 @@ void Renderer::RenderFrame() {
         if (!c->IsDestroyRequested() && c->IsActiveAndEnabled()) order.emplace_back(c->depth, i);
     }
     std::sort(order.begin(), order.end());
-    for (const auto& [depth, index] : order) DrawCamera(*cameras[index]);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Camera& camera = *cameras[order[i].second];
+        DrawCamera(camera, i + 1 < order.size() && ClearsDepthOver(*cameras[order[i + 1].second], camera));
+    }
     backend.EndFrame();
 }
 
@@ -223,14 +248,11 @@ void Renderer::RenderCamera(Camera& camera) {
     DrawCamera(camera);
 }
 
-void Renderer::DrawCamera(Camera& camera) {
+void Renderer::DrawCamera(Camera& camera, bool depthClearedNext) {
     GW_ASSERT(!InEffectStep(), "a camera drawn from an image effect's step");
     RenderBackend& backend = Backend();
     RenderTexture* target = camera.targetTexture.get();
-    glm::ivec2 size = target ? glm::ivec2(target->Width(), target->Height()) : backend.ScreenSize();
-    glm::ivec4 viewport(static_cast<int>(camera.rect.x * size.x + 0.5f),
-                        static_cast<int>(camera.rect.y * size.y + 0.5f), camera.PixelWidth(),
-                        camera.PixelHeight());
+    const glm::ivec4 viewport = camera.PixelRect();
 
     auto& effects = Effects();
     effects.clear();
@@ -247,10 +269,30 @@ void Renderer::DrawCamera(Camera& camera) {
     state.time = Time::GameTime();
 
     if (effects.empty()) {
+        // While the view is the one its still picture was made for, the picture (or the one behind it,
+        // which holds this camera's still part too) stands in for the clear and the still layers.
+        const bool still = camera.HasStillPicture() && camera.StillViewHolds();
+        GatherScene(camera, state, still ? camera.StillMask() : camera.cullingMask);
+        const bool hasDraws = !Items().empty() || !camera.CommandLists().empty();
+        const bool clearColor = camera.clearFlags == CameraClearFlags::SolidColor && !still;
+        bool clearDepth = camera.clearFlags != CameraClearFlags::Nothing;
+        if (clearDepth && depthClearedNext && camera.CommandLists().empty() &&
+            std::none_of(Items().begin(), Items().end(), UsesDepthOrStencil))
+            clearDepth = false;
+        RenderTexture* picture = still ? camera.StillPicture().get() : nullptr;
+        if (!picture && !clearColor && !clearDepth && !hasDraws) {
+            ++stats_.camerasSkipped;
+            return;
+        }
+        if (picture) {
+            backend.SetCamera(state);  // the copy is this camera's
+            backend.CopyPixels(picture, {0, 0, picture->Width(), picture->Height()}, target, viewport,
+                               CopyBuffers::Color);
+            ++stats_.stillCopies;
+        }
         backend.SetTarget(target, viewport);
-        if (camera.clearFlags != CameraClearFlags::Nothing)
-            backend.Clear(camera.clearFlags == CameraClearFlags::SolidColor, true, camera.backgroundColor);
-        DrawScene(camera, state);
+        if (clearColor || clearDepth) backend.Clear(clearColor, clearDepth, camera.backgroundColor);
+        DrawGathered(state);
     } else {
         // The camera draws into an image of its own that the effects then work on.
         std::shared_ptr<RenderTexture> image = RenderTexture::GetTemporary(viewport.z, viewport.w, 24);
@@ -264,7 +306,8 @@ void Renderer::DrawCamera(Camera& camera) {
         backend.SetTarget(image.get(), whole);
         if (camera.clearFlags != CameraClearFlags::Nothing)
             backend.Clear(camera.clearFlags == CameraClearFlags::SolidColor, true, camera.backgroundColor);
-        DrawScene(camera, state);
+        GatherScene(camera, state, camera.cullingMask);
+        DrawGathered(state);
         RunImageEffects(*image, target, viewport);
         // The late draws test against the scene's depth, as they would without the effects.
         if (!camera.CommandLists().empty())
@@ -353,9 +396,7 @@ void AddProjectorDraws(std::vector<DrawItem>& items, std::uint32_t& sequence) {
 }
 }  // namespace
 
-void Renderer::DrawScene(Camera& camera, const CameraState& state) {
-    RenderBackend& backend = Backend();
-    backend.SetCamera(state);
+void Renderer::GatherScene(Camera& camera, const CameraState& state, unsigned mask) {
     const glm::vec3 forward = camera.transform()->Forward();
 
     auto& items = Items();
@@ -396,7 +437,7 @@ void Renderer::DrawScene(Camera& camera, const CameraState& state) {
             if (r->IsDestroyRequested() || !r->IsActiveAndEnabled()) continue;
             if (casterPass && !r->castShadows) continue;
             int layer = r->gameObject()->Layer();
-            if (layer < 0 || layer > 31 || !(camera.cullingMask & (1u << layer))) continue;
+            if (layer < 0 || layer > 31 || !(mask & (1u << layer))) continue;
             DrawItem item{};
             const Mesh* mesh = r->PrepareForCamera(camera, item.model);
             if (!mesh) continue;
@@ -410,7 +451,12 @@ void Renderer::DrawScene(Camera& camera, const CameraState& state) {
         if (!casterPass) AddProjectorDraws(items, sequence);
         std::sort(items.begin(), items.end(), DrawsBefore);
     }
+}
 
+void Renderer::DrawGathered(const CameraState& state) {
+    RenderBackend& backend = Backend();
+    backend.SetCamera(state);
+    const auto& items = Items();
     const auto& projectors = ProjectorMatrices();
     for (const DrawItem& item : items) {
         DrawCall call;

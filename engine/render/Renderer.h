@@ -28,6 +28,8 @@ struct RenderStats {
     long triangles = 0;
     int cameras = 0;
     int blits = 0;  // full-screen copies and draws of image effects (Graphics::Blit)
+    int stillCopies = 0;     // viewports started as a copy of a camera's still picture
+    int camerasSkipped = 0;  // cameras that had nothing to draw and nothing to clear
 };
 
 class Renderer {
@@ -79,8 +81,12 @@ public:
     static bool HasSortingLayer(std::string_view name);
 
 private:
-    static void DrawCamera(Camera& camera);
-    static void DrawScene(Camera& camera, const CameraState& state);
+    // depthClearedNext: the next camera clears the depth over this one's viewport, so this one need
+    // not clear it unless its own draws use it.
+    static void DrawCamera(Camera& camera, bool depthClearedNext = false);
+    // Fills the draw list with what the camera sees on the layers of mask.
+    static void GatherScene(Camera& camera, const CameraState& state, unsigned mask);
+    static void DrawGathered(const CameraState& state);
     static void RunImageEffects(RenderTexture& image, RenderTexture* target, const glm::ivec4& viewport);
     static void DrawCommandLists(Camera& camera, const CameraState& state, const glm::ivec4& viewport);
     static inline RenderStats stats_;

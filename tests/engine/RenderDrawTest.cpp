@@ -222,4 +222,88 @@ TEST_F(RenderDrawTest, AMissingMaterialDrawsTheErrorShaderInsteadOfCrashing) {
     EXPECT_EQ(null->Draws()[0].material->GetShader(), Shader::Error());
 }
 
+// A camera that draws nothing leaves no clear behind unless something later could see it: its colour
+// clear always shows; its depth clear only matters when the next camera does not clear depth itself,
+// or its own draws test depth.
+TEST_F(RenderDrawTest, ACameraWithNothingToDrawClearsOnlyWhatALaterDrawCouldSee) {
+    enum class Own { None, DepthFree, DepthTested };
+    struct Case {
+        const char* name;
+        CameraClearFlags first;
+        Own draws;
+        CameraClearFlags second;
+        int clears, skipped;
+    };
+    const Case cases[] = {
+        {"clears nothing, draws nothing", CameraClearFlags::Nothing, Own::None, CameraClearFlags::DepthOnly, 1, 1},
+        {"depth cleared again next", CameraClearFlags::DepthOnly, Own::None, CameraClearFlags::DepthOnly, 1, 1},
+        {"next draws over this depth", CameraClearFlags::DepthOnly, Own::None, CameraClearFlags::Nothing, 1, 0},
+        {"its colour shows", CameraClearFlags::SolidColor, Own::None, CameraClearFlags::DepthOnly, 2, 0},
+        {"draws without depth", CameraClearFlags::DepthOnly, Own::DepthFree, CameraClearFlags::DepthOnly, 1, 0},
+        {"draws with depth", CameraClearFlags::DepthOnly, Own::DepthTested, CameraClearFlags::DepthOnly, 2, 0},
+    };
+    auto flat = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    flat->state.depthTest = CompareFunction::Disabled;
+    flat->state.depthWrite = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camera* first = AddCamera("First", 0, 1u << 0);
+        first->clearFlags = c.first;
+        Camera* second = AddCamera("Second", 1, 1u << 1);
+        second->clearFlags = c.second;
+        MeshRenderer* own = AddQuad("own", c.draws == Own::DepthTested ? opaque : flat, {}, 0);
+        own->gameObject()->SetActive(c.draws != Own::None);
+        MeshRenderer* later = AddQuad("later", opaque, {}, 1);
+        Renderer::RenderFrame();
+        EXPECT_EQ(null->ClearCount(), c.clears);
+        EXPECT_EQ(Renderer::Stats().camerasSkipped, c.skipped);
+        EXPECT_EQ(null->Draws().back().renderer, later);
+        for (GameObject* go : {first->gameObject(), second->gameObject(), own->gameObject(), later->gameObject()})
+            Object::Destroy(go);
+    }
+}
+
+// A still picture replaces the clear and the still layers while the view is the one it was made for;
+// a camera moved, a partner moved or a screen of another size draws everything again.
+TEST_F(RenderDrawTest, AStillPictureStandsInForTheClearOnlyWhileBothViewsHold) {
+    Camera* back = AddCamera("Back", 0, 0b11);
+    Camera* front = AddCamera("Front", 1, 0b1100);
+    front->clearFlags = CameraClearFlags::DepthOnly;
+    AddQuad("backStill", opaque, {}, 0);
+    AddQuad("backMoving", opaque, {}, 1);
+    AddQuad("frontStill", opaque, {}, 2);
+    AddQuad("frontMoving", opaque, {}, 3);
+    back->SetStillPicture(std::make_shared<RenderTexture>(720, 1280, 0), 0b10, front);
+    front->SetStillPicture(nullptr, 0b1000, back);
+
+    Renderer::RenderFrame();
+    EXPECT_EQ(DrawnNames(), (Names{"backMoving", "frontMoving"}));
+    EXPECT_EQ(null->CopyCount(), 1);
+    EXPECT_EQ(Renderer::Stats().stillCopies, 1);
+    EXPECT_EQ(null->ClearCount(), 2) << "the depth alone, of each";
+
+    const Names everything{"backStill", "backMoving", "frontStill", "frontMoving"};
+    auto fallsBack = [&](const char* what) {
+        SCOPED_TRACE(what);
+        Renderer::RenderFrame();
+        EXPECT_EQ(DrawnNames(), everything);
+        EXPECT_EQ(null->CopyCount(), 0);
+        EXPECT_EQ(Renderer::Stats().stillCopies, 0);
+        EXPECT_EQ(null->ClearCount(), 2);
+    };
+    front->transform()->SetPosition({0.01f, 0, -10});
+    fallsBack("the partner moved");
+    front->transform()->SetPosition({0, 0, -10});
+    back->orthographicSize = 6;
+    fallsBack("the view widened");
+    back->orthographicSize = 5;
+    null->SetScreenSize({360, 640});
+    fallsBack("another screen size");
+    null->SetScreenSize({720, 1280});
+    Renderer::RenderFrame();
+    EXPECT_EQ(Renderer::Stats().stillCopies, 1) << "back where it was baked";
+    back->ClearStillPicture();
+    fallsBack("the picture dropped");
+}
+
 }  // namespace

@@ -113,6 +113,7 @@ TEST_F(ThemeDrawTest, ABakedThemeLooksAsTheLiveOneDoes) {
         ctl->ShowTheme(item.Id);
         h->Frames(2);
         const auto baked = shoot();
+        EXPECT_EQ(engine::Renderer::Stats().stillCopies, 1) << "the still theme reaches the screen as a copy";
         // The same moment drawn live: the moving layers see the same clock.
         ctl->Baking = false;
         ctl->Bake();
@@ -128,6 +129,45 @@ TEST_F(ThemeDrawTest, ABakedThemeLooksAsTheLiveOneDoes) {
         const int pixels = size.x * size.y;
         EXPECT_LT(sum / static_cast<float>(pixels), 0.004f);
         EXPECT_LT(off, pixels / 500) << "pixels that differ to the eye";
+    }
+}
+
+// Moved off the view it was baked for, the theme draws its baked quads again (no copy) and still
+// looks as the live scene seen through the moved camera.
+TEST_F(ThemeDrawTest, AThemeCameraMovedOffItsBakeDrawsTheQuadsAndStillLooksRight) {
+    h = std::make_unique<testsupport::PlayHarness>();
+    ThemeController* ctl = ThemeScene::Build();
+    ASSERT_TRUE(h->LoadLevel(40));
+    h->Settle();
+    const glm::ivec2 size = engine::Renderer::ScreenSize();
+    auto shoot = [&] {
+        engine::Renderer::RenderFrame();
+        auto shot = std::make_unique<engine::Texture2D>(size.x, size.y);
+        EXPECT_TRUE(engine::Renderer::ReadPixels(nullptr, {0, 0, size.x, size.y}, *shot));
+        return shot;
+    };
+    constexpr int kShift = 4;  // pixels
+    for (int id : {0, 4, 5}) {  // props baked; fireflies over live props; snow under the surface
+        SCOPED_TRACE(id);
+        ctl->Baking = true;
+        ctl->ShowTheme(id);
+        h->Frames(2);
+        engine::Transform* cam = ctl->ThemeCam->transform();
+        const glm::vec3 rest = cam->Position();
+        const float unitsPerPixel = 2.f * ctl->ThemeCam->orthographicSize / static_cast<float>(size.y);
+        cam->SetPosition(rest + glm::vec3(kShift * unitsPerPixel, 0, 0));
+        const auto moved = shoot();
+        EXPECT_EQ(engine::Renderer::Stats().stillCopies, 0);
+        ctl->Baking = false;
+        ctl->Bake();
+        const auto live = shoot();
+        cam->SetPosition(rest);
+        // The bake ends a few pixels short of the moved view's edge: the sides are left out.
+        int off = 0;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = kShift + 2; x < size.x - kShift - 2; ++x)
+                off += Distance(moved->GetPixel(x, y), live->GetPixel(x, y)) > 0.06f;
+        EXPECT_LT(off, size.x * size.y / 500) << "pixels that differ to the eye";
     }
 }
 
