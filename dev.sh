@@ -49,8 +49,10 @@ web_test() {
         fi
     fi
     web
+    local t=$SECONDS
     node build-web/game/glassworks_compat_test.js
     node web/test.mjs --site build-web/site ${GLASSWORKS_WEB_SHOTS:+--shots "$GLASSWORKS_WEB_SHOTS"}
+    echo "web: the tests took $((SECONDS - t)) s"
 }
 
 build() {

@@ -89,13 +89,19 @@ link_headers() {
     ln -sfn /usr/include/stb "$prefix/include/stb"
 }
 
+# Seconds since the epoch, to the millisecond; each step prints what it took, so a slow CI run says where.
+now() { date +%s.%N; }
+took() { awk -v a="$2" -v b="$(now)" -v n="$1" 'BEGIN { printf "web: %-28s %6.1f s\n", n, b - a }'; }
+
 # Each step runs once, and again only when its recipe here changes (the stamp holds the recipe's hash).
 step() {
-    local name="$1" fn="$2" hash
+    local name="$1" fn="$2" hash t
     hash="$(declare -f "$fn" | sha1sum | cut -d' ' -f1)"
     [ "$(cat "$deps/.done-$name" 2>/dev/null)" = "$hash" ] && return 0
     echo "web: building $name (once)"
+    t="$(now)"
     "$fn"
+    took "$name" "$t"
     echo "$hash" >"$deps/.done-$name"
 }
 
@@ -111,7 +117,14 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DC
 # Configured every time (CMake rewrites nothing when nothing changed), as ./dev.sh does the native build.
 # Warnings stay warnings, as in the fuzz build: one that only clang gives must not stop the page; the gcc
 # builds hold that line.
+t="$(now)"
 emcmake cmake -S . -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLASSWORKS_WERROR=OFF \
     -DGLASSWORKS_TESTS=OFF -DGLASSWORKS_BENCH=OFF -DGLASSWORKS_WEB_PREFIX="$prefix" \
     -DGLASSWORKS_WEB_SITE="$out/site" "${launcher[@]}" >/dev/null
+took "configure the game" "$t"
+t="$(now)"
 cmake --build "$out/game" --target glassworks glassworks_compat_test -j "$jobs"
+took "build the game" "$t"
+# Of that, the page's own link (ninja's log holds each output's start and end, in ms of this build).
+awk '$4 ~ /site\/glassworks\.js$/ { link = ($2 - $1) / 1000 }
+     END { if (link != "") printf "web:   of which the link        %6.1f s\n", link }' "$out/game/.ninja_log"
