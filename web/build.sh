@@ -167,10 +167,26 @@ step() {
 
 mkdir -p "$deps/build"
 step sources fetch_sources
-step sdl2 build_sdl2
-step freetype build_freetype
-step sqlite build_sqlite
+# The three libraries at once: each has long stretches on one core (SQLite's tools and its one big file,
+# FreeType's TrueType driver), which the others fill.
+pids=()
+step sdl2 build_sdl2 & pids+=($!)
+step freetype build_freetype & pids+=($!)
+step sqlite build_sqlite & pids+=($!)
+failed=0
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+[ "$failed" -eq 0 ] || { echo "web: a library failed to build (logs in $deps/build/)" >&2; exit 1; }
 link_headers
+
+# The page a player gets is optimised (-O3, with binaryen's passes at the link). CI's browser test asks
+# for a quick build instead (GLASSWORKS_WEB_QUICK=1): the same sources and link at -O1, into game-quick/
+# and site-quick/, which compiles quicker, links in seconds instead of most of a minute, and still plays
+# the test in time.
+game="$out/game" site="$out/site" flags=()
+if [ "${GLASSWORKS_WEB_QUICK:-0}" = 1 ]; then
+    game="$out/game-quick" site="$out/site-quick"
+    flags=(-DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG")
+fi
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -178,13 +194,13 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DC
 # Warnings stay warnings, as in the fuzz build: one that only clang gives must not stop the page; the gcc
 # builds hold that line.
 t="$(now)"
-emcmake cmake -S . -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLASSWORKS_WERROR=OFF \
+emcmake cmake -S . -B "$game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLASSWORKS_WERROR=OFF \
     -DGLASSWORKS_TESTS=OFF -DGLASSWORKS_BENCH=OFF -DGLASSWORKS_WEB_PREFIX="$prefix" \
-    -DGLASSWORKS_WEB_SITE="$out/site" "${launcher[@]}" >/dev/null
+    -DGLASSWORKS_WEB_SITE="$site" "${flags[@]}" "${launcher[@]}" >/dev/null
 took "configure the game" "$t"
 t="$(now)"
-cmake --build "$out/game" --target glassworks glassworks_compat_test -j "$jobs"
+cmake --build "$game" --target glassworks glassworks_compat_test -j "$jobs"
 took "build the game" "$t"
 # Of that, the page's own link (ninja's log holds each output's start and end, in ms of this build).
-awk '$4 ~ /site\/glassworks\.js$/ { link = ($2 - $1) / 1000 }
-     END { if (link != "") printf "web:   of which the link        %6.1f s\n", link }' "$out/game/.ninja_log"
+awk '$4 ~ /(^|\/)glassworks\.js$/ { link = ($2 - $1) / 1000 }
+     END { if (link != "") printf "web:   of which the link        %6.1f s\n", link }' "$game/.ninja_log"
