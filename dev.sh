@@ -8,7 +8,8 @@
 #   ./dev.sh web                   build the game for the browser into build-web/ (web/README.md)
 #   ./dev.sh web-test [--if-installable]
 #                                  build it and play it in headless Chromium; with --if-installable (CI)
-#                                  a machine that cannot install emscripten or Chromium skips it
+#                                  a machine that cannot install emscripten or Chromium skips it;
+#                                  GLASSWORKS_WEB_QUICK=1 (CI) tests a quicker -O1 build of the same page
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -49,8 +50,13 @@ web_test() {
         fi
     fi
     web
-    node build-web/game/glassworks_compat_test.js
-    node web/test.mjs --site build-web/site ${GLASSWORKS_WEB_SHOTS:+--shots "$GLASSWORKS_WEB_SHOTS"}
+    # GLASSWORKS_WEB_QUICK=1 (CI) tests the quick build web/build.sh makes for it, beside the page.
+    local suffix=""
+    [ "${GLASSWORKS_WEB_QUICK:-0}" = 1 ] && suffix=-quick
+    local t=$SECONDS
+    node "build-web/game$suffix/glassworks_compat_test.js"
+    node web/test.mjs --site "build-web/site$suffix" ${GLASSWORKS_WEB_SHOTS:+--shots "$GLASSWORKS_WEB_SHOTS"}
+    echo "web: the tests took $((SECONDS - t)) s"
 }
 
 build() {

@@ -13,14 +13,10 @@ set(prefix "${GLASSWORKS_WEB_PREFIX}")
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 
-# The toolchain searches only its own sysroot; the prefix joins it.
-list(APPEND CMAKE_FIND_ROOT_PATH "${prefix}")
-set(SDL2_DIR "${prefix}/lib/cmake/SDL2")
-find_package(SDL2 REQUIRED CONFIG)
-if(NOT TARGET SDL2::SDL2)
-  add_library(SDL2::SDL2 INTERFACE IMPORTED)
-  target_link_libraries(SDL2::SDL2 INTERFACE SDL2::SDL2-static)
-endif()
+# web/build.sh compiles SDL2 without its own build files, so there is no package to find.
+add_library(SDL2::SDL2 STATIC IMPORTED)
+set_target_properties(SDL2::SDL2 PROPERTIES IMPORTED_LOCATION "${prefix}/lib/libSDL2.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${prefix}/include")
 
 add_library(SQLite::SQLite3 STATIC IMPORTED)
 set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION "${prefix}/lib/libsqlite3.a"
