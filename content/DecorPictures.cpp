@@ -23,6 +23,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "kit/BottleConfig.h"
@@ -96,8 +97,8 @@ int Packed(const std::array<int, 4>& layers) {
     return packed;
 }
 
-glm::ivec2 Pixels(glm::vec2 nativeSize) {
-    return glm::ivec2(glm::round(nativeSize * DecorPictures::PixelsPerUnit));
+glm::ivec2 Pixels(glm::vec2 nativeSize, float ppu) {
+    return glm::ivec2(glm::round(nativeSize * ppu));
 }
 
 // The stand-in without a renderer: transparent, a quarter of a unit a pixel, the native size exactly.
@@ -110,10 +111,11 @@ std::shared_ptr<engine::Sprite> Blank(glm::vec2 nativeSize, glm::vec2 pivot) {
     return sprite;
 }
 
-std::shared_ptr<engine::Sprite> Picture(std::shared_ptr<engine::Texture2D> texture, glm::vec2 pivot) {
+// A texture of nativeSize * ppu pixels as a sprite of the native size.
+std::shared_ptr<engine::Sprite> Picture(std::shared_ptr<engine::Texture2D> texture, glm::vec2 pivot, float ppu) {
     texture->SetFilter(engine::FilterMode::Bilinear);
     auto sprite = engine::Sprite::FromTexture(std::move(texture));
-    sprite->pixelsPerUnit = DecorPictures::PixelsPerUnit;
+    sprite->pixelsPerUnit = ppu;
     sprite->pivot = pivot;
     return sprite;
 }
@@ -253,12 +255,13 @@ std::shared_ptr<engine::Sprite> BottleShow(const BottleItem& item, int index, Lo
                     size.y / unitsPerWorld / 2);
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
     camera->backgroundColor = Color::Clear();
-    auto texture = Photograph({camera}, Pixels(size));
+    const float ppu = DecorPictures::PixelsPerUnit();
+    auto texture = Photograph({camera}, Pixels(size, ppu));
     if (!texture) return Blank(size, size * 0.5f);
     // The pivot is where the bottle stands, so tiles line bottles up by their feet. An orthographic
     // view's heights do not depend on the target's shape, and the foot is in the middle across.
     const glm::vec3 foot = camera->WorldToViewportPoint(StagePosition);
-    return Picture(std::move(texture), glm::vec2(foot) * size);
+    return Picture(std::move(texture), glm::vec2(foot) * size, ppu);
 }
 
 // --- The tile background -----------------------------------------------------------------------------
@@ -290,13 +293,9 @@ float Smooth(float e0, float e1, float x) {
 }
 
 // A card of the interface's tile shape (radius 20) in the skin's mood: a soft ramp, a glow where the
-// bottles stand and a few rising bubbles. Painted, not drawn: nothing in it needs the renderer.
-std::shared_ptr<engine::Texture2D> PaintBackground(Color mood, int seed) {
-    const glm::ivec2 px = Pixels(DecorPictures::BottleBgSize);
-    const float ppu = DecorPictures::PixelsPerUnit;
+// bottles stand and a few rising bubbles, px pixels at ppu a unit into out (its size).
+void PaintCard(Color mood, int seed, glm::ivec2 px, float ppu, std::vector<std::uint8_t>& out) {
     const float radius = 20 * ppu;
-    auto texture = std::make_shared<engine::Texture2D>(px.x, px.y);
-    auto& out = texture->MutablePixels();
     const glm::vec3 m(mood.r, mood.g, mood.b);
     const glm::vec3 top = glm::mix(m, glm::vec3(1.f), 0.6f), bottom = m * 0.9f;
 
@@ -340,13 +339,22 @@ std::shared_ptr<engine::Texture2D> PaintBackground(Color mood, int seed) {
                 out[o + k] = static_cast<std::uint8_t>(std::lround(std::clamp(c[k], 0.f, 1.f) * 255));
             out[o + 3] = static_cast<std::uint8_t>(std::lround(alpha * 255));
         }
-    texture->Apply();
-    return texture;
 }
 
+// Painted, not drawn: nothing in it needs the renderer, so its pixels need not be kept once uploaded
+// (a new context has it painted again).
 std::shared_ptr<engine::Sprite> BottleBackground(const BottleItem& item) {
     const glm::vec2 size = DecorPictures::BottleBgSize;
-    return Picture(PaintBackground(Mood(item.Template), item.Id), size * 0.5f);
+    const float ppu = DecorPictures::PixelsPerUnit();
+    const glm::ivec2 px = Pixels(size, ppu);
+    const Color mood = Mood(item.Template);
+    const int seed = item.Id;
+    auto texture = std::make_shared<engine::Texture2D>(px.x, px.y);
+    PaintCard(mood, seed, px, ppu, texture->MutablePixels());
+    texture->Apply();
+    texture->DropPixelsOnUpload(
+        [mood, seed, px, ppu](std::vector<std::uint8_t>& rgba) { PaintCard(mood, seed, px, ppu, rgba); });
+    return Picture(std::move(texture), size * 0.5f, ppu);
 }
 
 // --- The themes --------------------------------------------------------------------------------------
@@ -393,9 +401,10 @@ std::shared_ptr<engine::Sprite> ThemeThumbnail(const ThemeItem& item) {
         cameras.push_back(table);
     }
 
-    auto texture = Photograph(cameras, Pixels(size));
+    const float ppu = DecorPictures::PixelsPerUnit();
+    auto texture = Photograph(cameras, Pixels(size, ppu));
     if (!texture) return Blank(size, size * 0.5f);
-    return Picture(std::move(texture), size * 0.5f);
+    return Picture(std::move(texture), size * 0.5f, ppu);
 }
 
 // --- Registration ------------------------------------------------------------------------------------
@@ -413,6 +422,15 @@ void RegisterPath(const std::string& path, glm::vec2 size, glm::vec2 blankPivot,
 }
 
 }  // namespace
+
+float DecorPictures::PixelsPerUnit() {
+    const glm::ivec2 screen = engine::Renderer::ScreenSize();
+    const glm::vec4 column = engine::Screen::ColumnRect(screen);
+    // The interface's canvas fits the reference inside the column.
+    const float scale = std::min(static_cast<float>(screen.x) * column.z / engine::kReferenceScreenWidth,
+                                 static_cast<float>(screen.y) * column.w / engine::kReferenceScreenHeight);
+    return std::clamp(std::ceil(scale * 2) / 2, 1.f, 2.f);
+}
 
 glm::vec2 DecorPictures::NativeSize(BottleLook look) {
     switch (look) {

@@ -18,13 +18,17 @@ public:
 
     enum class BottleLook { Show1, Show2, Background };
 
-    // Native sizes in units of the 720 x 1280 reference screen; every picture holds PixelsPerUnit
-    // texture pixels a unit, so it stays sharp on a tablet's larger canvas.
+    // Native sizes in units of the 720 x 1280 reference screen; every picture holds PixelsPerUnit()
+    // texture pixels a unit.
     static constexpr glm::vec2 Show1Size{96, 216};      // the tile's front bottle
     static constexpr glm::vec2 Show2Size{76, 172};      // the two smaller bottles beside it
     static constexpr glm::vec2 BottleBgSize{208, 272};  // behind them, the tile's card
     static constexpr glm::vec2 ThumbnailSize{216, 384};  // a theme, portrait like the screen
-    static constexpr float PixelsPerUnit = 2;
+    // Texture pixels a unit of the pictures drawn now: as many as the screen has real pixels a
+    // reference unit, rounded up to a half, from 1 to 2. A tile never shows a picture larger than its
+    // native size, so a phone's pictures need no more than one pixel a unit, and a tablet's canvas
+    // (about two pixels a unit) keeps them sharp with two. A picture keeps the density it was drawn at.
+    static float PixelsPerUnit();
 
     // Makers for every picture of the configurations as loaded (DataManager).
     static void Register();

@@ -14,7 +14,6 @@ void GameDecorBottleItem::Setup(const BottleItem& item, Handler handler) {
     onButtonClick = std::move(handler);
     if (NameText) NameText->text = item.Name;
     picturesShown_ = false;
-    ShowPictures();
 }
 
 void GameDecorBottleItem::ShowPictures() {
@@ -50,7 +49,6 @@ void GameDecorBottleItem::ShowPictures() {
 }
 
 void GameDecorBottleItem::Init() {
-    ShowPictures();
     unlockShown_ = BottleFactory::IsUnlock(hostId_);
     if (IsUnlockToggle) IsUnlockToggle->SetIsOn(unlockShown_);
     if (SweepLightGo) SceneObjectExtension::SmartSetActive(SweepLightGo.Get(), false);

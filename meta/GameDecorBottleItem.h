@@ -36,11 +36,14 @@ public:
     Handler onButtonClick;
 
     int HostId() const { return hostId_; }
-    // Takes the skin's id, name and pictures, and the owner's tap handler.
+    // Takes the skin's id, name and picture paths, and the owner's tap handler. The pictures are not
+    // asked for yet: a picture is drawn when first asked for, and a tile may never be seen.
     void Setup(const BottleItem& item, Handler handler);
-    // Shows whether the skin is owned (BottleFactory) and hides the sweep light; pictures that could
-    // not be had at Setup are asked for again.
+    // Shows whether the skin is owned (BottleFactory) and hides the sweep light.
     void Init();
+    // Puts the skin's pictures on the tile, asking for them the first time (the owner calls it when
+    // the tile's page shows); after that only pictures that could not be had are asked for again.
+    void ShowPictures();
     void SetIsSelect(bool isSelect);
     bool IsSelect() const { return isSelect_; }
     bool IsUnlockShown() const { return unlockShown_; }
@@ -51,8 +54,6 @@ public:
     void OnButtonClick();
 
 private:
-    void ShowPictures();
-
     BottleItem item_;
     int hostId_ = -1;
     bool isSelect_ = false;

@@ -15,10 +15,9 @@ void GameDecorThemeItem::Setup(const ThemeItem& item, Handler handler) {
     if (NameText) NameText->text = item.Name;
     if (RequireText) RequireText->text = item.RequireText;
     pictureShown_ = false;
-    ShowPicture();
 }
 
-void GameDecorThemeItem::ShowPicture() {
+void GameDecorThemeItem::ShowPictures() {
     if (pictureShown_) return;
     std::shared_ptr<engine::Sprite> thumb =
         item_.Thumbnail.empty() ? nullptr : engine::SpriteLibrary::Load(item_.Thumbnail);
@@ -37,7 +36,6 @@ void GameDecorThemeItem::ShowPicture() {
 }
 
 void GameDecorThemeItem::Init() {
-    ShowPicture();
     unlockShown_ = ThemeController::IsUnlock(hostId_);
     if (IsUnlockToggle) IsUnlockToggle->SetIsOn(unlockShown_);
 }

@@ -39,9 +39,12 @@ public:
 
     int HostId() const { return hostId_; }
     void Setup(const ThemeItem& item, Handler handler);
-    // Shows whether the theme is unlocked (ThemeController); a thumbnail missing at Setup is asked
-    // for again.
+    // Shows whether the theme is unlocked (ThemeController).
     void Init();
+    // Puts the theme's thumbnail on the tile, asking for it the first time (the owner calls it when
+    // the tile's page shows; a thumbnail is drawn when first asked for); one that could not be had
+    // is asked for again on the next showing.
+    void ShowPictures();
     void SetIsSelect(bool isSelect);
     bool IsSelect() const { return isSelect_; }
     bool IsUnlockShown() const { return unlockShown_; }
@@ -50,8 +53,6 @@ public:
     void OnButtonClick();
 
 private:
-    void ShowPicture();
-
     ThemeItem item_;
     int hostId_ = -1;
     bool isSelect_ = false;

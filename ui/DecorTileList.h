@@ -61,4 +61,12 @@ void BuildDecorTiles(const std::vector<Item>& items, const std::string& template
         rt->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, grid.Height(i));
 }
 
+// The pictures of the tiles that show (active ones), asked for now: called as their page comes up,
+// so that a page never opened draws none of its pictures.
+template <class Tile>
+void ShowDecorPictures(const std::vector<engine::Ref<Tile>>& tiles) {
+    for (const auto& ref : tiles)
+        if (Tile* tile = ref.Get(); tile && tile->gameObject()->ActiveSelf()) tile->ShowPictures();
+}
+
 }  // namespace UI

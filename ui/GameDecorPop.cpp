@@ -90,16 +90,19 @@ void GameDecorPop::OnEnter(std::any parm, Callback enterFinish, bool callAfterAn
     }
     if (auto* rt = ThemePageRoot ? dynamic_cast<engine::RectTransform*>(ThemePageRoot->transform()) : nullptr)
         rt->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, ThemeGrid.Height(shown));
+    ShowDecorPictures(bottleItems);  // the owned ones, now that the others are hidden
     MakeSelectBottleCenter();
 }
 
 void GameDecorPop::OnTubeToggle(bool isOn) {
     SceneObjectExtension::SmartSetActive(BottlePage.Get(), isOn);
+    if (isOn) ShowDecorPictures(bottleItems);
     if (isOn) MakeSelectBottleCenter();
 }
 
 void GameDecorPop::OnThemeToggle(bool isOn) {
     SceneObjectExtension::SmartSetActive(ThemePage.Get(), isOn);
+    if (isOn) ShowDecorPictures(themeItems);
     if (isOn) MakeSelectThemeCenter();
 }
 

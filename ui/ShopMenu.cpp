@@ -178,12 +178,14 @@ void ShopMenu::ShowPropsTab() {
 
 void ShopMenu::OnTubeToggle(bool isOn) {
     SetShown(BottlePage, isOn);
+    if (isOn) ShowDecorPictures(bottleItems);
     if (isOn) MakeSelectBottleCenter();
     if (RandomUnlockBtn) SceneObjectExtension::SmartSetActive(RandomUnlockBtn.Get(), isOn);
 }
 
 void ShopMenu::OnThemeToggle(bool isOn) {
     SetShown(ThemePage, isOn);
+    if (isOn) ShowDecorPictures(themeItems);
     if (isOn) MakeSelectThemeCenter();
 }
 

@@ -325,12 +325,19 @@ GlBackend::GlTexture& GlBackend::UploadTexture(const Texture& texture) {
         }
     } else {
         const auto& t2 = static_cast<const Texture2D&>(texture);
+        // A texture new to this context takes the whole image (remade if its copy was dropped); one
+        // whose copy was dropped since takes only the blocks written to it.
         if (resized)
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2.Width(), t2.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         t2.Pixels().data());
-        else
+                         t2.PixelsForUpload().data());
+        else if (t2.HasPixels())
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t2.Width(), t2.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
                             t2.Pixels().data());
+        else
+            for (const Texture2D::Region& r : t2.PendingRegions())
+                glTexSubImage2D(GL_TEXTURE_2D, 0, r.rect.x, r.rect.y, r.rect.z, r.rect.w, GL_RGBA,
+                                GL_UNSIGNED_BYTE, r.rgba.data());
+        t2.Uploaded();
     }
     t.width = texture.Width();
     t.height = texture.Height();

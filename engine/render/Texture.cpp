@@ -23,18 +23,76 @@ Texture::~Texture() {
     ReleaseFromBackend(false);
 }
 
-Texture2D::Texture2D(int width, int height)
-    : Texture(width, height), pixels_(static_cast<std::size_t>(width_) * height_ * 4, 0) {}
+Texture2D::Texture2D(int width, int height) : Texture(width, height), pixels_(ByteSize(), 0) {}
+
+void Texture2D::EnsurePixels() const {
+    if (!pixels_.empty()) return;
+    pixels_.assign(ByteSize(), 0);
+    if (refill_) refill_(pixels_);
+    for (const Region& r : pending_) Write(r.rect, r.rgba);
+    pending_.clear();
+}
+
+const std::vector<std::uint8_t>& Texture2D::Pixels() const {
+    EnsurePixels();
+    return pixels_;
+}
+
+std::vector<std::uint8_t>& Texture2D::MutablePixels() {
+    EnsurePixels();
+    return pixels_;
+}
 
 bool Texture2D::SetPixels(std::span<const std::uint8_t> rgba) {
-    if (rgba.size() != pixels_.size()) {
+    if (rgba.size() != ByteSize()) {
         Log::Warning("texture pixels of the wrong size ignored: " + std::to_string(rgba.size()) +
                      " bytes for " + std::to_string(width_) + "x" + std::to_string(height_));
         return false;
     }
-    std::copy(rgba.begin(), rgba.end(), pixels_.begin());
+    pending_.clear();  // the whole image replaces them
+    pixels_.assign(rgba.begin(), rgba.end());
     MarkChanged();
     return true;
+}
+
+void Texture2D::Write(const glm::ivec4& rect, std::span<const std::uint8_t> rgba) const {
+    const std::size_t row = static_cast<std::size_t>(rect.z) * 4;
+    for (int y = 0; y < rect.w; ++y)
+        std::copy_n(&rgba[static_cast<std::size_t>(y) * row], row,
+                    &pixels_[(static_cast<std::size_t>(rect.y + y) * width_ + rect.x) * 4]);
+}
+
+bool Texture2D::SetRegion(const glm::ivec4& rect, std::span<const std::uint8_t> rgba) {
+    if (rect.x < 0 || rect.y < 0 || rect.z < 0 || rect.w < 0 || rect.x + rect.z > width_ ||
+        rect.y + rect.w > height_ || rgba.size() != static_cast<std::size_t>(rect.z) * rect.w * 4) {
+        Log::Warning("texture block ignored: " + std::to_string(rect.z) + "x" + std::to_string(rect.w) + " at " +
+                     std::to_string(rect.x) + "," + std::to_string(rect.y) + " (" + std::to_string(rgba.size()) +
+                     " bytes) for " + std::to_string(width_) + "x" + std::to_string(height_) + " " + Name());
+        return false;
+    }
+    if (rect.z == 0 || rect.w == 0) return true;
+    if (HasPixels())
+        Write(rect, rgba);
+    else
+        pending_.push_back({rect, std::vector<std::uint8_t>(rgba.begin(), rgba.end())});
+    MarkChanged();
+    return true;
+}
+
+void Texture2D::DropPixelsOnUpload(Refill refill) {
+    GW_ASSERT(refill, "a texture's pixels dropped with nothing to remake them");
+    EnsurePixels();  // what was written so far stays, whatever the refill makes
+    refill_ = std::move(refill);
+}
+
+void Texture2D::KeepPixels() {
+    EnsurePixels();
+    refill_ = nullptr;
+}
+
+void Texture2D::Uploaded() const {
+    pending_.clear();
+    if (refill_) std::vector<std::uint8_t>().swap(pixels_);
 }
 
 namespace {
@@ -45,6 +103,7 @@ std::uint8_t ToByte(float v) {
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    EnsurePixels();
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     p[0] = ToByte(c.r), p[1] = ToByte(c.g), p[2] = ToByte(c.b), p[3] = ToByte(c.a);
 }
@@ -52,6 +111,7 @@ void Texture2D::SetPixel(int x, int y, const Color& c) {
 Color Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
+    EnsurePixels();
     const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }

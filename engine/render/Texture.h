@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/Color.h"
 #include "engine/render/GpuResource.h"
@@ -51,16 +54,52 @@ public:
     bool SetPixels(std::span<const std::uint8_t> rgba);
     void SetPixel(int x, int y, const Color& c);
     Color GetPixel(int x, int y) const;  // out of range: clamped to the edge
-    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
-    std::vector<std::uint8_t>& MutablePixels() { return pixels_; }
+    const std::vector<std::uint8_t>& Pixels() const;
+    std::vector<std::uint8_t>& MutablePixels();
     // Publishes pixel changes made through MutablePixels or SetPixel to the backend.
     void Apply() { MarkChanged(); }
+    // Writes a block of pixels (rect: x, y, width, height; rgba rows bottom first) and publishes it.
+    // Without a processor-side copy only the block is queued, and only it is uploaded. A block that
+    // does not fit, or data of the wrong size, is refused with a log line.
+    bool SetRegion(const glm::ivec4& rect, std::span<const std::uint8_t> rgba);
+
+    // Remakes the whole image (rows bottom first, RGBA) into a buffer already of the texture's size.
+    using Refill = std::function<void(std::vector<std::uint8_t>&)>;
+    // For a texture whose image can be made again: the processor-side copy is dropped once the backend
+    // holds the pixels, and refill makes it again whenever something needs it (a new context's first
+    // upload, or any reader of the pixels, which then keeps it until the next upload). A texture
+    // without one (the default) keeps its copy: one read back or painted by hand cannot be remade.
+    void DropPixelsOnUpload(Refill refill);
+    // Back to keeping the pixels: made now if dropped (before what the refill reads goes away).
+    void KeepPixels();
+    // Whether the processor-side copy is held now.
+    bool HasPixels() const { return !pixels_.empty(); }
+
+    // The backend's side of an upload. The whole image for a fresh texture (remade if dropped); the
+    // blocks written since the last upload while the copy was dropped; and the upload done, which
+    // drops the copy of a texture that may.
+    struct Region {
+        glm::ivec4 rect{0};
+        std::vector<std::uint8_t> rgba;
+    };
+    const std::vector<std::uint8_t>& PixelsForUpload() const { return Pixels(); }
+    const std::vector<Region>& PendingRegions() const { return pending_; }
+    void Uploaded() const;
 
     // One white pixel: what a sampler reads when nothing is bound.
     static const std::shared_ptr<Texture2D>& White();
 
 private:
-    std::vector<std::uint8_t> pixels_;
+    std::size_t ByteSize() const { return static_cast<std::size_t>(width_) * height_ * 4; }
+    // Remakes a dropped copy and writes the queued blocks into it.
+    void EnsurePixels() const;
+    void Write(const glm::ivec4& rect, std::span<const std::uint8_t> rgba) const;
+
+    // A cache of what the backend holds when refill_ is set, so it may be dropped and remade from
+    // behind a const reader.
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable std::vector<Region> pending_;
+    Refill refill_;
 };
 
 // Shared from itself so that a material can hold the one it is handed by reference (Graphics::Blit).

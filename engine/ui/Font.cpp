@@ -133,19 +133,71 @@ FontAtlas& Font::AtlasFor(int pixelSize) {
     return *slot;
 }
 
+namespace {
+// Glyph edges must not bleed into their neighbours when sampled between texels: the atlas is white
+// everywhere, clear where no glyph covers it.
+void FillClearWhite(std::uint8_t* px, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; i += 4) px[i] = px[i + 1] = px[i + 2] = 255, px[i + 3] = 0;
+}
+
+// The face slot's bitmap as a block of white with its coverage in alpha, rows bottom first.
+void CoverageBlock(const FT_Bitmap& bmp, std::vector<std::uint8_t>& out) {
+    const int w = static_cast<int>(bmp.width), h = static_cast<int>(bmp.rows);
+    out.resize(static_cast<std::size_t>(w) * h * 4);
+    FillClearWhite(out.data(), out.size());
+    for (int row = 0; row < h; ++row) {
+        // FreeType's rows run top down; the texture's bottom up.
+        const unsigned char* src = bmp.buffer + static_cast<std::ptrdiff_t>(row) * bmp.pitch;
+        std::uint8_t* dst = &out[static_cast<std::size_t>(h - 1 - row) * w * 4];
+        for (int x = 0; x < w; ++x) dst[x * 4 + 3] = src[x];
+    }
+}
+}  // namespace
+
 FontAtlas::FontAtlas(Font& font, int pixelSize) : font_(font), pixelSize_(pixelSize) {
     const int side = AtlasSide(pixelSize);
     texture_ = std::make_shared<Texture2D>(side, side);
     texture_->SetName(font.Name() + "@" + std::to_string(pixelSize));
-    // Glyph edges must not bleed into their neighbours when sampled between texels.
     auto& px = texture_->MutablePixels();
-    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255, px[i + 3] = 0;
+    FillClearWhite(px.data(), px.size());
     texture_->Apply();
+    texture_->DropPixelsOnUpload([this](std::vector<std::uint8_t>& rgba) { Redraw(rgba); });
     font_.UseSize(pixelSize);
     const FT_Size_Metrics& m = Face(font_.face_)->size->metrics;
     ascender_ = static_cast<float>(m.ascender) / 64.f;
     descender_ = static_cast<float>(m.descender) / 64.f;
     lineHeight_ = static_cast<float>(m.height) / 64.f;
+}
+
+FontAtlas::~FontAtlas() {
+    // The texture may outlive the atlas (a material still holds it): it keeps an image of its own.
+    texture_->KeepPixels();
+}
+
+bool FontAtlas::Render(char32_t codepoint) {
+    font_.UseSize(pixelSize_);
+    FT_Face face = Face(font_.face_);
+    const FT_UInt index = FT_Get_Char_Index(face, codepoint);  // 0: the missing-glyph box
+    return FT_Load_Glyph(face, index, FT_LOAD_RENDER) == 0;
+}
+
+void FontAtlas::Redraw(std::vector<std::uint8_t>& rgba) {
+    FillClearWhite(rgba.data(), rgba.size());
+    const int side = texture_->Width();
+    std::vector<std::uint8_t> block;
+    auto place = [&](char32_t codepoint, const Glyph& g) {
+        if (g.rect.z <= 0 || g.rect.w <= 0 || !Render(codepoint)) return;
+        const FT_Bitmap& bmp = Face(font_.face_)->glyph->bitmap;
+        if (static_cast<int>(bmp.width) != g.rect.z || static_cast<int>(bmp.rows) != g.rect.w) return;
+        CoverageBlock(bmp, block);
+        const std::size_t row = static_cast<std::size_t>(g.rect.z) * 4;
+        for (int y = 0; y < g.rect.w; ++y)
+            std::copy_n(&block[static_cast<std::size_t>(y) * row], row,
+                        &rgba[(static_cast<std::size_t>(g.rect.y + y) * side + g.rect.x) * 4]);
+    };
+    for (char32_t cp = 0; cp < InlineGlyphs; ++cp)
+        if (inlineKnown_[cp]) place(cp, inline_[cp]);
+    for (const auto& [cp, g] : glyphs_) place(cp, g);
 }
 
 bool FontAtlas::Pack(int w, int h, glm::ivec2& at) {
@@ -167,14 +219,11 @@ const Glyph* FontAtlas::GetGlyph(char32_t codepoint) {
     if (inlined && inlineKnown_[codepoint]) return &inline_[codepoint];
     if (!inlined)
         if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return &it->second;
-    font_.UseSize(pixelSize_);
-    FT_Face face = Face(font_.face_);
-    const FT_UInt index = FT_Get_Char_Index(face, codepoint);  // 0: the missing-glyph box
-    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) {
+    if (!Render(codepoint)) {
         Log::Warning("font: a glyph could not be rasterised");
         return nullptr;
     }
-    const FT_GlyphSlot slot = face->glyph;
+    const FT_GlyphSlot slot = Face(font_.face_)->glyph;
     const FT_Bitmap& bmp = slot->bitmap;
     Glyph g;
     g.advance = static_cast<float>(slot->advance.x) / 64.f;
@@ -188,17 +237,9 @@ const Glyph* FontAtlas::GetGlyph(char32_t codepoint) {
             return nullptr;
         }
         g.rect = {at.x, at.y, w, h};
-        auto& px = texture_->MutablePixels();
-        const int side = texture_->Width();
-        for (int row = 0; row < h; ++row) {
-            // FreeType's rows run top down; the texture's bottom up.
-            const unsigned char* src = bmp.buffer + static_cast<std::ptrdiff_t>(row) * bmp.pitch;
-            const int y = at.y + h - 1 - row;
-            for (int x = 0; x < w; ++x)
-                px[(static_cast<std::size_t>(y) * side + static_cast<std::size_t>(at.x + x)) * 4 + 3] =
-                    src[x];
-        }
-        texture_->Apply();
+        static thread_local std::vector<std::uint8_t> block;
+        CoverageBlock(bmp, block);
+        texture_->SetRegion(g.rect, block);
     }
     if (inlined) {
         inline_[codepoint] = g;

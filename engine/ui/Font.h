@@ -1,5 +1,7 @@
 // A font file read by FreeType, and for each pixel size a glyph atlas: glyphs rasterised on first use
 // at exactly that size into one texture (white, coverage in alpha), so text is crisp at any scale.
+// The atlas keeps no image of its own: each new glyph is uploaded as its own block, and a new context
+// has the whole atlas rasterised again from the glyphs it placed.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,9 @@ struct Glyph {
 class FontAtlas {
 public:
     FontAtlas(Font& font, int pixelSize);
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
     int PixelSize() const { return pixelSize_; }
     // Pixels above and below (negative) the baseline, and from one baseline to the next.
     float Ascender() const { return ascender_; }
@@ -41,6 +46,10 @@ public:
 
 private:
     bool Pack(int w, int h, glm::ivec2& at);
+    // Loads and renders a code point's glyph into the face's slot at this atlas's size.
+    bool Render(char32_t codepoint);
+    // The whole atlas as it stands: white, clear, and every placed glyph's coverage in alpha.
+    void Redraw(std::vector<std::uint8_t>& rgba);
 
     Font& font_;
     int pixelSize_;

@@ -118,6 +118,58 @@ TEST_F(RenderGlTest, ACameraDrawsIntoARenderTextureThatAnotherSamples) {
     ExpectColor(grabbed.GetPixel(8, 8), Color(1, 1, 0), "read back from the texture");
 }
 
+// A texture that may drop its processor-side copy: drawn from what the context holds, a block written
+// later uploaded on its own (the rest of the image must survive it), a reader and a new context given
+// the image again by its refill.
+TEST_F(RenderGlTest, ATextureWithItsPixelsDroppedDrawsTakesBlocksAndIsRemadeForANewContext) {
+    const std::uint8_t green[4] = {0, 255, 0, 255}, red[4] = {255, 0, 0, 255};
+    // The image as it stands, as its owner would remake it: left half green, right half as written.
+    std::vector<std::uint8_t> model;
+    for (int i = 0; i < 16; ++i) model.insert(model.end(), green, green + 4);
+    auto texture = std::make_shared<Texture2D>(4, 4);
+    texture->SetFilter(FilterMode::Point);
+    ASSERT_TRUE(texture->SetPixels(model));
+    int refills = 0;
+    texture->DropPixelsOnUpload([&](std::vector<std::uint8_t>& rgba) {
+        ++refills;
+        rgba = model;
+    });
+    auto* shown = AddQuad(Color::White(), {0, 0, 0}, 2, "Unlit/Texture");  // the whole view's height
+    shown->material()->SetMainTexture(texture);
+    // A screen pixel in the texture's left and right halves, the middle rows.
+    const glm::ivec2 left(36 - 16, 64), right(36 + 16, 64);
+
+    Renderer::RenderFrame();
+    EXPECT_FALSE(texture->HasPixels()) << "the copy goes once uploaded";
+    EXPECT_EQ(refills, 0);
+    Texture2D first = ReadScreen();
+    ExpectColor(Pixel(first, left.x, left.y), Color(0, 1, 0), "drawn from the uploaded pixels");
+
+    std::vector<std::uint8_t> block;
+    for (int i = 0; i < 8; ++i) block.insert(block.end(), red, red + 4);
+    ASSERT_TRUE(texture->SetRegion({2, 0, 2, 4}, block));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 2; x < 4; ++x) std::copy_n(red, 4, &model[static_cast<std::size_t>(y * 4 + x) * 4]);
+    Renderer::RenderFrame();
+    EXPECT_EQ(refills, 0) << "a block is uploaded on its own, with no image remade";
+    EXPECT_FALSE(texture->HasPixels());
+    Texture2D second = ReadScreen();
+    ExpectColor(Pixel(second, right.x, right.y), Color(1, 0, 0), "the block");
+    ExpectColor(Pixel(second, left.x, left.y), Color(0, 1, 0), "beside the block, the image kept");
+
+    ExpectColor(texture->GetPixel(3, 1), Color(1, 0, 0), "a reader gets the pixels back");
+    EXPECT_EQ(refills, 1);
+
+    Renderer::Init(std::make_unique<GlBackend>(*window));  // the context rebuilt
+    Renderer::RenderFrame();
+    Texture2D rebuilt = ReadScreen();
+    ExpectColor(Pixel(rebuilt, left.x, left.y), Color(0, 1, 0), "new context, left");
+    ExpectColor(Pixel(rebuilt, right.x, right.y), Color(1, 0, 0), "new context, right");
+    EXPECT_FALSE(texture->HasPixels());
+
+    EXPECT_FALSE(texture->SetRegion({3, 3, 2, 1}, block)) << "a block past the edge is refused";
+}
+
 TEST_F(RenderGlTest, ABrokenShaderLogsOneLineAndDrawsMagenta) {
     LogCapture log;
     Shader::Register("Test/Broken", "void main() { gl_Position = vec4(0.0); }",

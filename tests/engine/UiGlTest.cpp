@@ -114,4 +114,56 @@ TEST_F(UiGlTest, CanvasWithButtonAndTextOverTheWorld) {
     EXPECT_GT(dark, 100) << "outline";
 }
 
+// The atlas keeps no image: a glyph first asked for after the atlas went to the context is uploaded
+// on its own, and a new context has every glyph rasterised again.
+TEST_F(UiGlTest, AGlyphAddedAfterTheAtlasWasUploadedDrawsAndSurvivesANewContext) {
+    GameObject* canvasGo = GameObject::CreateWith<RectTransform>("canvas");
+    canvasGo->AddComponent<Canvas>();
+    auto label = [&](const char* name, const char* text, float y) {
+        auto* t = Add<Text>(canvasGo, name, {360, y}, {600, 140});
+        t->text = text;
+        t->fontSize = 97;  // a size no other test uses, so its atlas and glyphs are new here
+        t->alignment = TextAnchor::MiddleCenter;
+        t->color = Color::White();
+        return t;
+    };
+    // White pixels in a label's box (canvas units; the screen is half as large).
+    auto whiteIn = [](const Texture2D& shot, float y) {
+        int white = 0;
+        for (int py = static_cast<int>((y - 60) / 2); py < static_cast<int>((y + 60) / 2); ++py)
+            for (int px = 60 / 2; px < 660 / 2; ++px) {
+                const Color c = shot.GetPixel(px, py);
+                if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++white;
+            }
+        return white;
+    };
+    auto frame = [&] {
+        Frames(1);
+        Renderer::RenderFrame();
+        const glm::ivec2 size = Renderer::ScreenSize();
+        Texture2D shot(size.x, size.y);
+        EXPECT_TRUE(Renderer::ReadPixels(nullptr, {0, 0, size.x, size.y}, shot));
+        return shot;
+    };
+
+    Text* first = label("first", "HI", 900);
+    const int firstAlone = whiteIn(frame(), 900);
+    ASSERT_GT(firstAlone, 200);
+    const auto atlasTexture = std::dynamic_pointer_cast<Texture2D>(first->MainTexture());
+    ASSERT_NE(atlasTexture, nullptr);
+    EXPECT_FALSE(atlasTexture->HasPixels()) << "no image kept once uploaded";
+
+    Text* second = label("second", "WM", 400);  // glyphs new to the atlas, after its upload
+    Texture2D both = frame();
+    ASSERT_EQ(second->MainTexture(), atlasTexture) << "both labels share one atlas";
+    EXPECT_GT(whiteIn(both, 400), 200) << "the new glyphs are drawn";
+    EXPECT_NEAR(whiteIn(both, 900), firstAlone, firstAlone / 20) << "the first glyphs are not wiped";
+    EXPECT_FALSE(atlasTexture->HasPixels());
+
+    Renderer::Init(std::make_unique<GlBackend>(*window));  // the context rebuilt
+    Texture2D rebuilt = frame();
+    EXPECT_NEAR(whiteIn(rebuilt, 900), firstAlone, firstAlone / 20) << "rasterised again: the first label";
+    EXPECT_GT(whiteIn(rebuilt, 400), 200) << "rasterised again: the second label";
+}
+
 }  // namespace

@@ -97,8 +97,8 @@ TEST_F(DecorPicturesGlTest, EveryPictureIsDrawnAtItsSizeAndWrittenOut) {
         ASSERT_NE(sprite, nullptr);
         ASSERT_NE(sprite->texture, nullptr);
         EXPECT_EQ(sprite->Size(), size);
-        EXPECT_EQ(sprite->texture->Width(), static_cast<int>(size.x * DecorPictures::PixelsPerUnit));
-        EXPECT_EQ(sprite->texture->Height(), static_cast<int>(size.y * DecorPictures::PixelsPerUnit));
+        EXPECT_EQ(sprite->texture->Width(), static_cast<int>(size.x * DecorPictures::PixelsPerUnit()));
+        EXPECT_EQ(sprite->texture->Height(), static_cast<int>(size.y * DecorPictures::PixelsPerUnit()));
         WritePng(*sprite->texture, FileName(path));
     }
 }
@@ -282,7 +282,8 @@ namespace {
 // A shop page made of the library's pictures, as the tiles will use them (each bottle at its native
 // size on its own pivot, over its card; the theme thumbnails below), drawn at phone and tablet size
 // to judge size and sharpness: /tmp/pictures/shop-row-phone.png and shop-row-tablet.png.
-void DrawShopPage(const std::string& path) {
+// Draws the page and checks the pictures' density: pixelsPerUnit texture pixels a unit.
+void DrawShopPage(const std::string& path, float pixelsPerUnit) {
     using engine::RectTransform;
     DataManager::ResetForTests();
     engine::SpriteLibrary::Clear();
@@ -319,6 +320,13 @@ void DrawShopPage(const std::string& path) {
     step.Frames(2);
     engine::Renderer::RenderFrame();
     EXPECT_TRUE(engine::Renderer::CapturePng(path));
+    for (const std::string* picture : {&skins[0].ShowSpr1, &skins[0].BG, &themes[0].Thumbnail}) {
+        SCOPED_TRACE(*picture);
+        auto sprite = engine::SpriteLibrary::Load(*picture);
+        ASSERT_TRUE(sprite && sprite->texture);
+        EXPECT_EQ(sprite->pixelsPerUnit, pixelsPerUnit);
+        EXPECT_EQ(static_cast<float>(sprite->texture->Width()), std::round(sprite->Size().x * pixelsPerUnit));
+    }
     engine::SpriteLibrary::Clear();
 }
 
@@ -328,7 +336,7 @@ public:
 };
 
 TEST_F(ShopPagePhoneShot, TilesOfPictures) {
-    DrawShopPage("/tmp/pictures/shop-row-phone.png");
+    DrawShopPage("/tmp/pictures/shop-row-phone.png", 1);  // the tile shows no more than a pixel a unit
 }
 
 // A 3:4 tablet of 1536 x 2048 pixels: the canvas scales by width, about 2.1 pixels a unit.
@@ -347,7 +355,7 @@ public:
 };
 
 TEST_F(ShopPageTabletShot, TilesOfPictures) {
-    DrawShopPage("/tmp/pictures/shop-row-tablet.png");
+    DrawShopPage("/tmp/pictures/shop-row-tablet.png", 2);
 }
 
 }  // namespace

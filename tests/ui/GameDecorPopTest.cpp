@@ -9,11 +9,13 @@
 #include "content/GameViews.h"
 #include "content/Views.h"
 #include "engine/ui/Button.h"
+#include "kit/DataManager.h"
 #include "kit/UserLocalData.h"
 #include "meta/ThemeController.h"
 #include "puzzle/Bottle.h"
 #include "puzzle/BottleFactory.h"
 #include "puzzle/PlayController.h"
+#include "tests/support/PictureCounter.h"
 #include "tests/support/PlayHarness.h"
 #include "ui/GameDecorPop.h"
 #include "ui/UIInfo.h"
@@ -79,6 +81,33 @@ TEST_F(GameDecorPopTest, NeverShowsALockedSkinOrTheme) {
     AnimFrames();
     pop = Open();
     EXPECT_TRUE(Tile(pop, 5)->gameObject()->ActiveSelf());
+}
+
+// Only what the pop-up shows is drawn: the owned skins' pictures as it opens, the unlocked themes'
+// thumbnails when their tab first shows; a second opening draws nothing again.
+TEST_F(GameDecorPopTest, DrawsThePicturesOfTheShownTilesOnlyAndOnlyOnce) {
+    testsupport::PictureCounter pictures;
+    UI::GameDecorPop* pop = Open();
+    ASSERT_NE(pop, nullptr);
+    for (const BottleItem& b : DataManager::BottleData().BottleItems) {
+        SCOPED_TRACE(b.Id);
+        const int want = BottleFactory::IsUnlock(b.Id) ? 1 : 0;
+        EXPECT_EQ(pictures.Made(b.ShowSpr1), want);
+        EXPECT_EQ(pictures.Made(b.BG), want);
+    }
+    for (const ThemeItem& t : DataManager::ThemeData().Themes) EXPECT_EQ(pictures.Made(t.Thumbnail), 0);
+
+    pop->ThemeToggle->SetIsOn(true);
+    for (const ThemeItem& t : DataManager::ThemeData().Themes) {
+        SCOPED_TRACE(t.Id);
+        EXPECT_EQ(pictures.Made(t.Thumbnail), ThemeController::IsUnlock(t.Id) ? 1 : 0);
+    }
+    const int all = pictures.Total();
+    pop->Quit();
+    AnimFrames();
+    pop = Open();
+    pop->ThemeToggle->SetIsOn(true);
+    EXPECT_EQ(pictures.Total(), all);
 }
 
 TEST_F(GameDecorPopTest, SkinTapIsRefusedDuringAPourAndWhilePlayIsBanned) {

@@ -25,6 +25,7 @@
 #include "progress/PropsData.h"
 #include "puzzle/BottleFactory.h"
 #include "tests/platform/PlatformFixture.h"
+#include "tests/support/PictureCounter.h"
 #include "ui/HomePanel.h"
 #include "ui/ShopMenu.h"
 #include "ui/UIFXManager.h"
@@ -171,6 +172,47 @@ TEST_F(ShopMenuTest, TabsShowOnePageAndTappingTheShownTabKeepsIt) {
     shop->ThemeToggle->SetIsOn(false);  // a second tap on the shown tab
     EXPECT_TRUE(shop->ThemeToggle->IsOn());
     EXPECT_TRUE(shop->ThemePage->ActiveSelf());
+}
+
+// The shop is made under the loading bar and its tiles as it first opens; their pictures are drawn
+// only as a tab first shows them.
+TEST_F(ShopMenuTest, PicturesAreDrawnWhenTheirTabFirstShowsAndOnlyOnce) {
+    testsupport::PictureCounter pictures;
+    ui->ShowUI(UIInfo::ShopMenu(), [this](UI::BaseView* view, const std::any&) {
+        if (view) ui->CloseUI(view, {}, false);
+    });
+    Frames(2);
+    EXPECT_EQ(pictures.Total(), 0) << "made under the loading bar, never shown: no picture drawn";
+
+    UI::ShopMenu* shop = OpenShop(true);  // the props tab
+    ASSERT_FALSE(shop->bottleItems.empty());
+    ASSERT_FALSE(shop->themeItems.empty());
+    EXPECT_EQ(pictures.Total(), 0) << "the tiles are made, but the props tab shows no picture";
+
+    shop->BottleToggle->SetIsOn(true);
+    const auto& bottles = DataManager::BottleData().BottleItems;
+    for (const BottleItem& b : bottles) {
+        SCOPED_TRACE(b.Id);
+        EXPECT_EQ(pictures.Made(b.ShowSpr1), 1);
+        EXPECT_EQ(pictures.Made(b.ShowSpr2), 1);
+        EXPECT_EQ(pictures.Made(b.BG), 1);
+    }
+    for (const ThemeItem& t : DataManager::ThemeData().Themes) EXPECT_EQ(pictures.Made(t.Thumbnail), 0);
+    EXPECT_TRUE(shop->bottleItems.front()->BottleImages[0]->gameObject()->ActiveSelf())
+        << "the tile shows its pictures";
+
+    shop->ThemeToggle->SetIsOn(true);
+    for (const ThemeItem& t : DataManager::ThemeData().Themes) EXPECT_EQ(pictures.Made(t.Thumbnail), 1);
+    const int all = pictures.Total();
+
+    // Tabs switched back and forth and the shop opened again: nothing is drawn twice.
+    shop->BottleToggle->SetIsOn(true);
+    shop->ThemeToggle->SetIsOn(true);
+    ui->CloseUI(UIInfo::ShopMenu(), {}, false);
+    Frames(2);
+    OpenShop();
+    Shop()->ThemeToggle->SetIsOn(true);
+    EXPECT_EQ(pictures.Total(), all);
 }
 
 // ---- picking
