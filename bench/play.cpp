@@ -75,8 +75,10 @@ Run Play(PlayController* play, bool traceAllocations = false) {
         engine::World::Get().Frame(step.Step());
         const auto t1 = std::chrono::steady_clock::now();
         TraceAllocations(false);
+        // Read before the run's own vectors grow, so their growth is not charged to the frame.
+        const long long allocations = AllocationCount() - before;
         run.frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        run.allocations.push_back(AllocationCount() - before);
+        run.allocations.push_back(allocations);
         run.drawCalls.push_back(engine::Renderer::Stats().drawCalls);
         run.kind.push_back(kind);
     };

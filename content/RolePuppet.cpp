@@ -1191,15 +1191,29 @@ bool RolePuppet::EyesShut(float clock) {
     return cycle > 3.56f || (std::fmod(clock, 11.1f) > 3.8f && std::fmod(clock, 11.1f) < 3.92f);
 }
 
+bool RolePuppet::PoseStands(float now) const {
+    const auto* a = gameObject()->GetComponent<engine::Animator>();
+    if (!a || !a->Controller() || appliedAt_ < 0 || now < appliedAt_ ||
+        now - appliedAt_ >= 1.f / IdleRate - 1e-3f)
+        return false;
+    // A new state (a reaction, or back to standing) poses on its first frame.
+    if (a->Controller().get() != posedController_ || a->CurrentStateName() != posedState_) return false;
+    // Only a looping state is idle motion; a reaction plays once, every frame of it.
+    const engine::AnimatorState* state = a->Controller()->FindState(posedState_);
+    if (!state || !state->clip || state->clip->wrapMode != engine::ClipWrap::Loop) return false;
+    // The glance at a lifted or poured bottle tweens the look while standing: every frame of it.
+    if (a->GetFloat("LookAt") != posedLook_ || a->GetFloat("Blend") != posedBlend_ ||
+        a->GetInteger("ThinkDir") != posedThinkDir_)
+        return false;
+    // A blink is shorter than an idle pose: it shuts and opens the eyes on its own frames.
+    return EyesShut(engine::Time::GameTime() + blinkPhase) == shutApplied_;
+}
+
 void RolePuppet::LateUpdate() {
-    // The idle breathing on the home and role screens is slow: posed at IdleRate rather than every
-    // frame, an idle screen draws a few frames a second. In play, and in any reaction, every frame.
+    // The idle loops are slow breathing: posed at IdleRate rather than every frame, a screen at rest
+    // (home, role or a level) draws a few frames a second. Anything that changes poses at once.
     const float now = engine::Time::UnscaledTime();
-    if (const auto* a = gameObject()->GetComponent<engine::Animator>();
-        a && a->Controller() == UIController() && a->IsInState("Stand") && appliedAt_ >= 0 &&
-        now >= appliedAt_ && now - appliedAt_ < 1.f / IdleRate - 1e-3f &&
-        // A blink is shorter than an idle pose: it shuts and opens the eyes on its own frames.
-        EyesShut(engine::Time::GameTime() + blinkPhase) == shutApplied_) {
+    if (PoseStands(now)) {
         ResetChannels();
         return;
     }
@@ -1213,11 +1227,18 @@ void RolePuppet::Apply() {
     float look = Role::LookAhead;
     int thinkDir = 0;
     float blend = 0;
+    posedController_ = nullptr;
+    posedState_ = {};
     if (auto* a = gameObject()->GetComponent<engine::Animator>()) {
         look = a->GetFloat("LookAt");
         thinkDir = a->GetInteger("ThinkDir");
         blend = a->GetFloat("Blend");
+        posedController_ = a->Controller().get();
+        posedState_ = a->CurrentStateName();
     }
+    posedLook_ = look;
+    posedBlend_ = blend;
+    posedThinkDir_ = thinkDir;
     const float side = thinkDir == 0 ? -1.f : 1.f;
     if (body) {
         body->SetLocalPosition({0, bodyRestY + ch(BodyY), 0});

@@ -83,16 +83,24 @@ public:
 
 protected:
     void Awake() override { ResetChannels(); }
-    // Poses per second of the idle breathing on an interface screen: slow enough a motion that a few
-    // poses a second read as smooth, and each one is a whole frame drawn.
+    // Poses per second of an idle loop (the standing breath, a held thought): slow enough a motion that
+    // a few poses a second read as smooth, and each one is a whole frame drawn.
     static constexpr float IdleRate = 4.f;
-    // Applies the channels; standing idle on an interface screen only at IdleRate.
+    // Applies the channels; in an idle loop with nothing else changed, only at IdleRate.
     void LateUpdate() override;
 
 private:
     static bool EyesShut(float clock);
+    // True while the last pose still stands for this frame: the same idle loop, the same look and
+    // thinking side, the eyes as they were, and less than a slow pose's time gone.
+    bool PoseStands(float now) const;
     float appliedAt_ = -1;  // unscaled seconds of the last Apply from LateUpdate
     bool shutApplied_ = false;  // the eyes as the last Apply left them
+    // What the last Apply posed besides the channels: the animator's state and the parameters it read.
+    const void* posedController_ = nullptr;
+    std::string_view posedState_;  // a name held by that controller
+    float posedLook_ = 0, posedBlend_ = 0;
+    int posedThinkDir_ = 0;
 };
 
 class RoleScene {

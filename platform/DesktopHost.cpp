@@ -21,21 +21,21 @@
 
 namespace {
 // ---- arguments: the game's own calls, but checked, since a wrong box must not crash the host
-// A view into the argument (valid while args are): passing an event's text on copies nothing.
-std::string_view ArgText(std::span<const HostValue> args, std::size_t i) {
+// The argument's own view (valid while args are): passing an event's text on copies nothing.
+std::string_view ArgText(std::span<const HostArg> args, std::size_t i) {
     if (i < args.size())
-        if (auto* s = std::get_if<std::string>(&args[i])) return *s;
+        if (auto* s = std::get_if<std::string_view>(&args[i])) return *s;
     return {};
 }
 
-std::int64_t ArgInteger(std::span<const HostValue> args, std::size_t i, std::int64_t fallback) {
+std::int64_t ArgInteger(std::span<const HostArg> args, std::size_t i, std::int64_t fallback) {
     if (i >= args.size()) return fallback;
     if (auto* v = std::get_if<int>(&args[i])) return *v;
     if (auto* v = std::get_if<std::int64_t>(&args[i])) return *v;
     return fallback;
 }
 
-bool ArgBool(std::span<const HostValue> args, std::size_t i, bool fallback) {
+bool ArgBool(std::span<const HostArg> args, std::size_t i, bool fallback) {
     if (i < args.size())
         if (auto* b = std::get_if<bool>(&args[i])) return *b;
     return fallback;
@@ -97,7 +97,7 @@ DesktopHost::~DesktopHost() {
 
 // ---- the method table
 
-std::optional<HostValue> DesktopHost::Call(std::string_view method, std::span<const HostValue> args) {
+std::optional<HostValue> DesktopHost::Call(std::string_view method, std::span<const HostArg> args) {
     using engine::Log;
     using engine::Store;
     const std::string_view m = method;

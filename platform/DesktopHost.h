@@ -30,7 +30,7 @@ public:
     enum class AdKind { None, Video, Interstitial };
 
     ~DesktopHost() override;
-    std::optional<HostValue> Call(std::string_view method, std::span<const HostValue> args) override;
+    std::optional<HostValue> Call(std::string_view method, std::span<const HostArg> args) override;
     void OnFrame() override;
     std::string Describe() const override { return "DesktopHost"; }
 

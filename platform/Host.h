@@ -10,14 +10,17 @@
 #include <string_view>
 #include <variant>
 
-// A boxed argument or result: 32-bit integer, 64-bit integer, float, boolean or text.
+// A boxed result: 32-bit integer, 64-bit integer, float, boolean or text.
 using HostValue = std::variant<int, std::int64_t, float, bool, std::string>;
+// A boxed argument: the same, with text as a view into the caller's string, so a call made in a frame
+// (an analytics event, a vibration) copies nothing. Valid only for the length of the call.
+using HostArg = std::variant<int, std::int64_t, float, bool, std::string_view>;
 
 class IHost {
 public:
     virtual ~IHost() = default;
     // Calls a named method of the host. Empty when the method returns nothing (or is unknown to it).
-    virtual std::optional<HostValue> Call(std::string_view method, std::span<const HostValue> args) = 0;
+    virtual std::optional<HostValue> Call(std::string_view method, std::span<const HostArg> args) = 0;
     // The host's own per-frame work on the main thread (timers of a stand-in, say). Most hosts have none.
     virtual void OnFrame() {}
     // Its text form, for log lines.

@@ -93,9 +93,9 @@ std::string Platform::ActivityText() {
     return host_ ? host_->Describe() : std::string("null");
 }
 
-std::optional<HostValue> Platform::CallHost(std::string_view method, std::initializer_list<HostValue> args) {
+std::optional<HostValue> Platform::CallHost(std::string_view method, std::initializer_list<HostArg> args) {
     if (!host_) return std::nullopt;
-    return host_->Call(method, std::span<const HostValue>(args.begin(), args.size()));
+    return host_->Call(method, std::span<const HostArg>(args.begin(), args.size()));
 }
 
 template <class T>

@@ -120,7 +120,7 @@ protected:
 
 private:
     static std::optional<HostValue> CallHost(std::string_view method,
-                                             std::initializer_list<HostValue> args = {});
+                                             std::initializer_list<HostArg> args = {});
     template <class T>
     static T Query(std::string_view method, T fallback);
     static std::string ActivityText();

@@ -180,7 +180,8 @@ void AnimationClip::SendEvents(GameObject* receiver, float from, float to, bool 
     }
 }
 
-BoundClip::BoundClip(std::shared_ptr<const AnimationClip> clip, GameObject* root) : clip_(std::move(clip)) {
+BoundClip::BoundClip(std::shared_ptr<const AnimationClip> clip, GameObject* root, bool quiet)
+    : clip_(std::move(clip)) {
     if (!clip_ || !root) return;
     const auto& curves = clip_->Curves();
     targets_.reserve(curves.size());
@@ -188,14 +189,16 @@ BoundClip::BoundClip(std::shared_ptr<const AnimationClip> clip, GameObject* root
         const auto& c = curves[i];
         GameObject* target = FindUnder(root, c.path);
         if (!target) {
-            Log::Warning("AnimationClip " + clip_->Name() + ": no object at \"" + c.path + "\" under " +
-                         root->Name());
+            if (!quiet)
+                Log::Warning("AnimationClip " + clip_->Name() + ": no object at \"" + c.path + "\" under " +
+                             root->Name());
             ++unresolved_;
             continue;
         }
         Setter setter = AnimationBindings::Find(c.property);
         if (!setter) {
-            Log::Warning("AnimationClip " + clip_->Name() + ": unknown property \"" + c.property + "\"");
+            if (!quiet)
+                Log::Warning("AnimationClip " + clip_->Name() + ": unknown property \"" + c.property + "\"");
             ++unresolved_;
             continue;
         }

@@ -93,8 +93,9 @@ private:
 class BoundClip {
 public:
     BoundClip() = default;
-    // Logs (once per bind) each path that finds no object and each property that is not registered.
-    BoundClip(std::shared_ptr<const AnimationClip> clip, GameObject* root);
+    // Logs (once per bind) each path that finds no object and each property that is not registered;
+    // a quiet bind (made ahead of need, whose objects may not exist yet) logs nothing.
+    BoundClip(std::shared_ptr<const AnimationClip> clip, GameObject* root, bool quiet = false);
 
     const std::shared_ptr<const AnimationClip>& Clip() const { return clip_; }
     // Writes every curve's value at clip time `time`.

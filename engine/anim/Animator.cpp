@@ -242,6 +242,15 @@ void Animator::Enter(const AnimatorState& state, float normalizedTime) {
     const float length = state.clip ? state.clip->Length() : 0;
     time_ = normalizedTime * length;
     fromStart_ = true;
+    if (boundByState_.empty()) {
+        // Every state is bound with the first entry (at load, as a rule), so a state first entered
+        // later, in the middle of play, finds its binding made and allocates nothing. Quiet: an object
+        // a state drives may come later; entering that state binds it again, and logs what is missing.
+        const auto& states = controller_->States();
+        boundByState_.reserve(states.size());
+        for (const AnimatorState& s : states)
+            if (&s != &state) boundByState_.emplace_back(&s, BoundClip(s.clip, gameObject(), true));
+    }
     auto kept = std::find_if(boundByState_.begin(), boundByState_.end(),
                              [&](const auto& entry) { return entry.first == &state; });
     if (kept == boundByState_.end()) {

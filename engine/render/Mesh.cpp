@@ -87,6 +87,15 @@ void Mesh::SetSubMeshes(std::span<const SubMesh> subMeshes) {
     MarkChanged();
 }
 
+void Mesh::Reserve(std::size_t vertices, std::size_t indices, unsigned streams) {
+    positions_.reserve(vertices);
+    if (streams & NormalStream) normals_.reserve(vertices);
+    if (streams & UVStream) uvs_.reserve(vertices);
+    if (streams & ColorStream) colors_.reserve(vertices);
+    indices_.reserve(indices);
+    subMeshes_.reserve(1);
+}
+
 void Mesh::Clear() {
     positions_.clear(), normals_.clear(), uvs_.clear(), colors_.clear(), indices_.clear();
     subMeshes_.clear();

@@ -44,6 +44,12 @@ public:
     void SetSubMeshes(std::span<const SubMesh> subMeshes);
     void Clear();
 
+    // The optional streams a dynamic mesh fills, for Reserve.
+    enum Stream : unsigned { NormalStream = 1, UVStream = 2, ColorStream = 4 };
+    // Room for this many vertices (positions and the streams named) and indices, so a mesh rebuilt each
+    // frame (the particles' quads) never grows in a frame once it is under those counts. Never shrinks.
+    void Reserve(std::size_t vertices, std::size_t indices, unsigned streams = 0);
+
     const std::vector<glm::vec3>& Vertices() const { return positions_; }
     const std::vector<glm::vec3>& Normals() const { return normals_; }
     const std::vector<glm::vec2>& UVs() const { return uvs_; }

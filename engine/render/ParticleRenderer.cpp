@@ -36,13 +36,16 @@ const Mesh* ParticleRenderer::PrepareForCamera(const Camera& camera, glm::mat4& 
     const glm::vec3 right = camera.transform()->Right(), up = camera.transform()->Up();
 
     const std::size_t n = particles.size();
-    // Room for the system's most particles at once, the first time: later frames never grow.
-    if (positions_.capacity() == 0) {
-        const std::size_t most = static_cast<std::size_t>(std::max(ps->main.maxParticles, 1));
+    // Room for the system's most particles at once, here and in the mesh the quads are copied into, the
+    // first time (or when the most is raised): a burst that outgrows the last one allocates nothing.
+    const std::size_t most =
+        std::max<std::size_t>(static_cast<std::size_t>(std::max(ps->main.maxParticles, 1)), n);
+    if (positions_.capacity() < most * 4) {
         positions_.reserve(most * 4);
         uvs_.reserve(most * 4);
         colors_.reserve(most * 4);
         indices_.reserve(most * 6);
+        mesh_.Reserve(most * 4, most * 6, Mesh::UVStream | Mesh::ColorStream);
     }
     positions_.resize(n * 4);
     uvs_.resize(n * 4);

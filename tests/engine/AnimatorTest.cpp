@@ -293,3 +293,29 @@ TEST_F(AnimatorTest, AKeptBindingFollowsAReplacedChildAndACurveAddedLater) {
     animator->Play("Wave");
     EXPECT_FLOAT_EQ(root->transform()->LocalPosition().y, 5) << "a curve added since the binding was skipped";
 }
+
+// Every state is bound with the first entry, ahead of need: a state whose object comes later must still
+// drive it when entered, and only an entry, not the binding ahead, logs what is missing.
+TEST_F(AnimatorTest, AStateBoundAheadOfItsObjectDrivesItOnceMadeAndLogsOnlyWhenEntered) {
+    engine::LogCapture log;
+    auto clip = std::make_shared<AnimationClip>("Wave");
+    clip->SetCurve("Arm", "localPosition.x", Curve::Linear(0, 3, 1, 3));
+    auto controller = Controller();
+    controller->AddState("Wave", clip);
+    controller->AddTransition("Idle", "Wave").If("Enter");
+    animator->SetController(controller);
+    Frame();  // the default state is entered, and the others bound with it
+    EXPECT_EQ(log.Count("no object at \"Arm\""), 0) << "a binding ahead of need is quiet";
+
+    animator->SetTrigger("Enter");
+    Frame();
+    ASSERT_EQ(animator->CurrentStateName(), "Wave");
+    EXPECT_EQ(log.Count("no object at \"Arm\""), 1) << "entering without the object says so";
+
+    animator->Play("Idle");
+    engine::GameObject* arm = engine::GameObject::Create("Arm");
+    arm->transform()->SetParent(root->transform());
+    animator->SetTrigger("Enter");
+    Frame();
+    EXPECT_FLOAT_EQ(arm->transform()->LocalPosition().x, 3) << "the binding made ahead missed the arm";
+}

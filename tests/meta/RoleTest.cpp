@@ -378,6 +378,63 @@ TEST_F(RolePlayTest, TheEyesFollowTheLiftedBottle) {
     EXPECT_LT(role->animator()->GetFloat("LookAt"), 0.3f);
 }
 
+// What a pose writes: the parts' places and the eyes' and mouth's parameters.
+std::vector<float> Posed(const RolePuppet& p) {
+    std::vector<float> out;
+    for (const engine::Transform* t : {p.body, p.head, p.armL, p.armR, p.browL, p.thought})
+        if (t) {
+            const glm::vec3 v[] = {t->LocalPosition(), t->LocalScale(), t->LocalEulerAngles()};
+            for (const glm::vec3& x : v) out.insert(out.end(), {x.x, x.y, x.z});
+        }
+    for (engine::MeshRenderer* r : {p.eyeL, p.mouth})
+        if (r && r->material()) {
+            const glm::vec4 v = r->material()->GetVector(engine::Shader::PropertyToID("_Params"));
+            out.insert(out.end(), {v.x, v.y, v.z, v.w});
+        }
+    return out;
+}
+
+TEST_F(RolePlayTest, AnIdleLoopIsPosedAFewTimesASecondAndAnythingElseEveryFrame) {
+    h->LoadTable({Pack({1, 2}), Pack({3}), 0});
+    const auto* puppet = role->gameObject()->GetComponentInChildren<RolePuppet>();
+    ASSERT_NE(puppet, nullptr);
+    const struct {
+        const char* what;
+        void (*start)(Role&);
+        const char* state;  // the state the frames are counted in
+        int frames, fewest, most;
+    } cases[] = {
+        {"standing", [](Role&) {}, "Stand", 120, 2 * 3, 2 * 6},
+        {"a glance at a bottle", [](Role& r) { r.LookAt(1.f, 0.5f); }, "Stand", 28, 28, 28},
+        {"a reaction", [](Role& r) { r.Happy(); }, "Happy", 30, 30, 30},
+        {"holding a thought", [](Role&) { Messenger::Broadcast(MsgType::RoleThink); }, nullptr, 120, 2 * 3,
+         2 * 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        role->Init();
+        h->Seconds(1.5f);
+        c.start(*role);
+        if (!c.state) {
+            h->Seconds(1);  // into the thought, past the tip of the head into it
+            ASSERT_TRUE(State() == "Think0" || State() == "Think1") << State();
+        }
+        int posed = 0;
+        std::vector<float> last = Posed(*puppet);
+        for (int i = 0; i < c.frames; ++i) {
+            h->Frames(1);
+            if (c.state) {
+                EXPECT_EQ(State(), c.state) << "frame " << i;
+            }
+            const std::vector<float> now = Posed(*puppet);
+            posed += now != last;
+            last = now;
+        }
+        EXPECT_GE(posed, c.fewest);
+        EXPECT_LE(posed, c.most);
+    }
+}
+
 TEST_F(RolePlayTest, ANewLevelGivesBackTheOldCharacterAndStandsTheNewOneAtTheSameSpot) {
     engine::Transform* spot = role->mTransform()->Parent();
     LevelController::LevelNum(120);

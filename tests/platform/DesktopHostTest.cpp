@@ -161,7 +161,7 @@ TEST_F(DesktopHostTest, VibrationShakesTheMainCameraAndPutsItBackExactly) {
 
 TEST_F(DesktopHostTest, BadArgumentsAndUnknownMethodsAreRefusedQuietly) {
     engine::LogCapture log;
-    const HostValue wrong[] = {std::string("x"), 1.5f};
+    const HostArg wrong[] = {std::string_view("x"), 1.5f};
     EXPECT_FALSE(host->Call("vibrate", wrong).has_value());
     EXPECT_FALSE(host->Call("flurryLogEventMap", {}).has_value());
     EXPECT_FALSE(host->Call("fooBar", {}).has_value());

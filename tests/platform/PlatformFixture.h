@@ -4,6 +4,8 @@
 
 #include <map>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "platform/Host.h"
@@ -16,7 +18,7 @@ namespace testsupport {
 
 struct HostCall {
     std::string method;
-    std::vector<HostValue> args;
+    std::vector<HostValue> args;  // text arguments copied out of the caller's views
 };
 
 class RecordingHost : public IHost {
@@ -25,8 +27,18 @@ public:
     std::map<std::string, HostValue> answers;
 
     explicit RecordingHost(std::vector<HostCall>* sink) : calls(sink) {}
-    std::optional<HostValue> Call(std::string_view method, std::span<const HostValue> args) override {
-        calls->push_back({std::string(method), {args.begin(), args.end()}});
+    std::optional<HostValue> Call(std::string_view method, std::span<const HostArg> args) override {
+        HostCall call{std::string(method), {}};
+        for (const HostArg& a : args)
+            call.args.push_back(std::visit(
+                [](const auto& v) -> HostValue {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string_view>)
+                        return std::string(v);
+                    else
+                        return v;
+                },
+                a));
+        calls->push_back(std::move(call));
         auto it = answers.find(std::string(method));
         if (it == answers.end()) return std::nullopt;
         return it->second;
