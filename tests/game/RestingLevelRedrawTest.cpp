@@ -9,7 +9,6 @@
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Shader.h"
 #include "meta/Role.h"
 #include "puzzle/Bottle.h"
 #include "puzzle/PlayController.h"
@@ -18,19 +17,6 @@
 #include "ui/UIInfo.h"
 
 namespace {
-
-// The resting liquid's wave reads the clock, which alone would draw the table at the ambient rate;
-// with the clock taken out of its source, what draws at rest is everything else on the screen.
-void StillLiquid() {
-    engine::Shader* liquid = engine::Shader::Find("Glassworks/Liquid");
-    ASSERT_NE(liquid, nullptr);
-    auto still = [](std::string source) {
-        for (std::size_t at; (at = source.find("u_Time")) != std::string::npos;) source.replace(at, 6, "0.0");
-        return source;
-    };
-    engine::Shader::Register(liquid->Name(), still(liquid->VertexSource()), still(liquid->FragmentSource()),
-                             liquid->Options());
-}
 
 class RestingLevelRedrawTest : public testsupport::GameFixture {
 protected:
@@ -47,7 +33,6 @@ protected:
         dynamic_cast<UI::MainMenu*>(UIInfo::MainMenu().ViewInstance.Get())->OnStartBtnClick();
         ASSERT_TRUE(StepUntil([] { return UIInfo::GameMenu().ViewInstance && PlayController::Instance(); }));
         ASSERT_TRUE(Settle());
-        StillLiquid();
         engine::Redraw::SetSkipping(true);
         Frames(120);  // the level's entrance is over
         play = PlayController::Instance();
