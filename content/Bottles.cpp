@@ -4,7 +4,6 @@
 // 3.2 tall with its lip near 2.9, as the table layout expects.
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -194,94 +193,9 @@ void NearSideFirst(engine::Mesh& mesh) {
     mesh.SetIndices(out);
 }
 
-// The glass's sheen is worked out per vertex, which across a wide quad of the lathe (a jar's flat
-// face, a round lathe's column, the turn at the base or the lip) would blend to something else than
-// the quad's own shading. So each quad is split into a grid that lies on its two triangles, keeping
-// the outline, and whose points carry the normal the quad blends to there, renormalized: the sheen
-// and the stripe come out as shading the plain lathe per pixel would draw them. A quad is split so
-// that the normal turns at most this much from one grid point to the next.
-constexpr float kGlassMaxTurnDegrees = 360.f / 64.f;
-
-int Pieces(float turnDegrees) {
-    return std::max(1, static_cast<int>(std::ceil(turnDegrees / kGlassMaxTurnDegrees - 1e-3f)));
-}
-
-engine::Mesh SplitLathe(const std::vector<glm::vec2>& profile, int segments) {
-    const engine::Mesh plain = engine::Mesh::Lathe(profile, segments);
-    if (plain.VertexCount() == 0) return plain;
-    const std::vector<glm::vec3>& P = plain.Vertices();
-    const std::vector<glm::vec3>& N = plain.Normals();
-    const std::vector<glm::vec2>& T = plain.UVs();
-    const int cols = segments + 1;
-    const int across = Pieces(360.f / static_cast<float>(segments));
-    const int width = segments * across + 1;
-
-    // Where the quad (row..next, column) carries a value at (u, v), v towards next: on its two
-    // triangles (a, c, b) and (b, c, d) as the lathe winds them, edges shared exactly with neighbours.
-    auto at = [&](const auto& values, std::size_t row, std::size_t next, int col, float u, float v) {
-        const auto w = static_cast<std::size_t>(cols), k = static_cast<std::size_t>(col);
-        const auto& a = values[row * w + k];
-        const auto& b = values[row * w + k + 1];
-        const auto& c = values[next * w + k];
-        const auto& d = values[next * w + k + 1];
-        if (v == 0.f) return a * (1.f - u) + b * u;
-        if (v == 1.f) return c * (1.f - u) + d * u;
-        if (u + v <= 1.f) return a * (1.f - u - v) + b * u + c * v;
-        return d * (u + v - 1.f) + b * (1.f - v) + c * (1.f - u);
-    };
-
-    std::vector<glm::vec3> pos, nrm;
-    std::vector<glm::vec2> uv;
-    std::vector<std::uint32_t> idx;
-    const auto rowNormal = [&](std::size_t row) { return N[row * static_cast<std::size_t>(cols)]; };
-    // A run of rows along one straight stretch with one normal shades exactly as its two ends do.
-    const auto inStraightRun = [&](std::size_t row) {
-        if (row == 0 || row + 1 >= profile.size()) return false;
-        const glm::vec2 a = profile[row - 1], b = profile[row], c = profile[row + 1];
-        const glm::vec2 ab = b - a, bc = c - b;
-        return std::abs(ab.x * bc.y - ab.y * bc.x) < 1e-6f && glm::dot(ab, bc) > 0.f &&
-               rowNormal(row - 1) == rowNormal(row) && rowNormal(row) == rowNormal(row + 1);
-    };
-    for (std::size_t row = 0; row + 1 < profile.size();) {
-        std::size_t next = row + 1;
-        if (profile[row] == profile[next]) {
-            row = next;
-            continue;
-        }
-        while (inStraightRun(next)) ++next;
-        const glm::vec3 n0 = rowNormal(row), n1 = rowNormal(next);
-        const int down = Pieces(glm::degrees(std::acos(std::clamp(glm::dot(n0, n1), -1.f, 1.f))));
-        const auto first = static_cast<std::uint32_t>(pos.size());
-        for (int r = 0; r <= down; ++r) {
-            const float v = static_cast<float>(r) / static_cast<float>(down);
-            for (int k = 0; k < width; ++k) {
-                const int col = std::min(k / across, segments - 1);
-                const float u = static_cast<float>(k - col * across) / static_cast<float>(across);
-                pos.push_back(at(P, row, next, col, u, v));
-                const glm::vec3 n = at(N, row, next, col, u, v);
-                nrm.push_back(glm::length(n) > 1e-6f ? glm::normalize(n) : n0);
-                uv.push_back(at(T, row, next, col, u, v));
-            }
-        }
-        for (int r = 0; r < down; ++r)
-            for (int k = 0; k + 1 < width; ++k) {
-                const std::uint32_t a = first + static_cast<std::uint32_t>(r * width + k);
-                const std::uint32_t b = a + 1, c = a + static_cast<std::uint32_t>(width), d = c + 1;
-                idx.insert(idx.end(), {a, c, b, b, c, d});
-            }
-        row = next;
-    }
-    engine::Mesh mesh("GlassLathe");
-    mesh.SetVertices(pos);
-    mesh.SetNormals(nrm);
-    mesh.SetUVs(uv);
-    mesh.SetIndices(idx);
-    return mesh;
-}
-
 SkinAssets MakeAssets(const Skin& s) {
     SkinAssets a;
-    a.glass = std::make_shared<engine::Mesh>(SplitLathe(Densify(s.glass), s.segments));
+    a.glass = std::make_shared<engine::Mesh>(engine::Mesh::Lathe(Densify(s.glass), s.segments));
     a.liquidProfile = Densify(Inside(s.glass, s.waterBottom, 0.045f));
     a.liquid = std::make_shared<engine::Mesh>(engine::Mesh::Lathe(a.liquidProfile, s.segments));
     NearSideFirst(*a.liquid);

@@ -36,7 +36,7 @@ void main() {
 }
 )";
 
-// The cork's: world position and normal for lighting.
+// Shared by the glass and the cork: world position and normal for lighting.
 const char* kLitVertex = R"(
 out vec3 v_World;
 out vec3 v_Normal;
@@ -189,35 +189,24 @@ const char* kLiquidFragmentTail = R"(
 }
 )";
 
-// The glass's sheen varies slowly around the lathe, so it is worked out per vertex (the mesh is
-// split finely enough for that, see content/Bottles.cpp) and the fragment stage only shapes the
-// highlight stripe, which must stay crisp, from the interpolated facing.
-const char* kGlassVertex = R"(
-out float v_Edge;
-out float v_Facing;
-void main() {
-    vec4 world = u_Model * vec4(a_Position, 1.0);
-    vec3 n = normalize(mat3(u_Model) * a_Normal);
-    vec3 view = normalize(u_CameraPos - world.xyz);
-    float edge = pow(1.0 - abs(dot(n, view)), 2.5);
-    // The rounded base curves away from the eye; left alone it would frost the bottom layer and
-    // wash its colour towards white, and telling colours apart matters more than the sheen.
-    v_Edge = edge * (1.0 - smoothstep(0.15, 0.6, -n.y));
-    // A vertical highlight where the surface faces a light up and to the left.
-    v_Facing = dot(n, normalize(vec3(-0.55, 0.0, -0.85)));
-    gl_Position = u_Projection * u_View * world;
-}
-)";
-
 const char* kGlassFragment = R"(
-in float v_Edge;
-in float v_Facing;
+in vec3 v_World;
+in vec3 v_Normal;
+in vec3 v_Local;
 uniform vec4 _Color;
 out vec4 fragColor;
 void main() {
-    float stripe = smoothstep(0.80, 0.93, v_Facing) * (1.0 - smoothstep(0.97, 1.0, v_Facing));
-    float alpha = clamp(_Color.a + v_Edge * 0.55 + stripe * 0.6, 0.0, 0.95);
-    vec3 colour = mix(_Color.rgb, vec3(1.0), clamp(v_Edge * 0.6 + stripe, 0.0, 1.0));
+    vec3 n = normalize(v_Normal);
+    vec3 view = normalize(u_CameraPos - v_World);
+    float edge = pow(1.0 - abs(dot(n, view)), 2.5);
+    // The rounded base curves away from the eye; left alone it would frost the bottom layer and
+    // wash its colour towards white, and telling colours apart matters more than the sheen.
+    edge *= 1.0 - smoothstep(0.15, 0.6, -n.y);
+    // A vertical highlight where the surface faces a light up and to the left.
+    float facing = dot(n, normalize(vec3(-0.55, 0.0, -0.85)));
+    float stripe = smoothstep(0.80, 0.93, facing) * (1.0 - smoothstep(0.97, 1.0, facing));
+    float alpha = clamp(_Color.a + edge * 0.55 + stripe * 0.6, 0.0, 0.95);
+    vec3 colour = mix(_Color.rgb, vec3(1.0), clamp(edge * 0.6 + stripe, 0.0, 1.0));
     fragColor = vec4(colour, alpha);
 }
 )";
@@ -313,7 +302,7 @@ void Content::RegisterLiquidShaders() {
     glass.renderQueue = engine::RenderQueue::Transparent;
     glass.state.blend = engine::BlendMode::Alpha;
     glass.state.depthWrite = false;
-    engine::Shader::Register("Glassworks/Glass", kGlassVertex, kGlassFragment, glass);
+    engine::Shader::Register("Glassworks/Glass", kLitVertex, kGlassFragment, glass);
 
     engine::Shader::Register("Glassworks/Cork", kLitVertex, kCorkFragment, engine::ShaderOptions{});
 }
