@@ -144,3 +144,57 @@ TEST_F(GlassFillRenderTest, TheRestingCutDrawsWhatTheDiscardingVariantDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+// An empty glass of every shape, seen from the front over black: a faint body, a sheen that gathers at
+// both edges of the outline, and the highlight stripe on the near left of the wall, never on the right.
+// A glass whose faces turned inside out, lost their normals or moved off the lathe fails one of these.
+TEST_F(GlassFillRenderTest, EmptyGlassShowsItsRimSheenAndTheStripeOnTheLeft) {
+    engine::LogCapture log;
+    const glm::ivec2 size = engine::Renderer::ScreenSize();
+    engine::Texture2D shot(size.x, size.y);
+    const auto brightness = [&](int x, int y) {
+        const engine::Color c = shot.GetPixel(x, y);
+        return c.r + c.g + c.b;
+    };
+    for (const char* path : {"Bottle/ClassicFlask", "Bottle/SlimTube", "Bottle/SquareJar", "Bottle/PotionBottle",
+                             "Bottle/MilkBottle", "Bottle/CrystalVase"}) {
+        SCOPED_TRACE(path);
+        engine::GameObject* go = engine::Templates::Instantiate(path);
+        Frames(1);
+        engine::Renderer::RenderFrame();
+        ASSERT_TRUE(engine::Shader::Find("Glassworks/Glass")->IsSupported()) << log.Text();
+        ASSERT_TRUE(engine::Renderer::ReadPixels(nullptr, {0, 0, size.x, size.y}, shot));
+
+        const int row = Row(1.2f);
+        int left = -1, right = -1;
+        for (int x = 0; x < size.x; ++x)
+            if (brightness(x, row) > 0.05f) {
+                if (left < 0) left = x;
+                right = x;
+            }
+        ASSERT_GE(left, 0);
+        const float centre = 0.5f * static_cast<float>(left + right);
+        EXPECT_NEAR(centre, 0.5f * static_cast<float>(size.x - 1), 1.5f);  // the bottle stands at x = 0
+        EXPECT_GT(right - left, 40);
+
+        const int half = (right - left) / 2;
+        const float plain = brightness(static_cast<int>(centre) + half / 2, row);  // right of centre: no stripe
+        EXPECT_GT(plain, 0.1f);
+        EXPECT_LT(plain, 0.6f);
+        EXPECT_GT(brightness(left + 1, row), plain * 1.4f);
+        EXPECT_GT(brightness(right - 1, row), plain * 1.4f);
+
+        float stripe = 0.f, rightSide = 0.f;
+        for (int x = left + 4; x < static_cast<int>(centre); ++x) stripe = std::max(stripe, brightness(x, row));
+        for (int x = static_cast<int>(centre) + 1; x < static_cast<int>(centre) + half / 2; ++x)
+            rightSide = std::max(rightSide, brightness(x, row));
+        EXPECT_GT(stripe, plain + 0.8f);
+        EXPECT_GT(stripe, rightSide + 0.6f);
+        engine::GameObject::Destroy(go);
+        Frames(1);
+    }
+}
+
+}  // namespace
