@@ -436,6 +436,8 @@ void Canvas::Emit(BatchEntry& e) {
         e.first = static_cast<std::uint32_t>(indices_.size());
         for (std::uint32_t i = 0; i < in.count; ++i) indices_.push_back(indices_[in.first + i]);
         e.count = in.count;
+        e.lo = in.lo;
+        e.hi = in.hi;
         subMeshes_.back().count += in.count;
         return;
     }
@@ -462,6 +464,12 @@ void Canvas::Emit(BatchEntry& e) {
 
     BeginRun(g.MaterialForRendering(), g.MainTexture(), e.stencil);
     e.first = static_cast<std::uint32_t>(indices_.size());
+    e.lo = lo;
+    e.hi = hi;
+    if (e.clipped) {
+        e.lo = glm::max(lo, e.clip.min);
+        e.hi = glm::min(hi, e.clip.Max());
+    }
     const auto base = static_cast<std::uint32_t>(positions_.size());
     for (const UiVertex& v : scratch_.vertices) {
         positions_.push_back(v.position);
@@ -669,6 +677,19 @@ void Canvas::BuildBatch() {
     currentTexture_ = nullptr;
     currentStencil_ = {};
     for (BatchEntry& e : entries_) Emit(e);
+    // What draws differently, entry by entry: an entry the same as the one built before it at its
+    // place draws the same pixels (under it, anything changed is listed itself).
+    const std::size_t n = std::max(entries_.size(), builtEntries_.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const BatchEntry* now = i < entries_.size() ? &entries_[i] : nullptr;
+        const BatchEntry* was = i < builtEntries_.size() ? &builtEntries_[i] : nullptr;
+        if (now && was && now->SameAs(*was) && (now->count > 0) == (was->count > 0) &&
+            (now->count == 0 || (now->lo == was->lo && now->hi == was->hi)))
+            continue;
+        if (was) NoteChanged(*was);
+        if (now) NoteChanged(*now);
+    }
+    builtEntries_.assign(entries_.begin(), entries_.end());
     mesh_.Clear();
     mesh_.SetVertices(positions_);
     mesh_.SetUVs(uvs_);
@@ -678,6 +699,28 @@ void Canvas::BuildBatch() {
     // Materials change only when the runs do; a steady interface hands the same list every frame.
     const auto& current = SharedMaterials();
     if (current != runMaterials_) AssignSharedMaterials(runMaterials_);
+}
+
+void Canvas::NoteChanged(const BatchEntry& e) {
+    if (e.count == 0 || changedAll_) return;
+    if (changedRects_.size() >= 48) {
+        changedAll_ = true;
+        changedRects_.clear();
+        return;
+    }
+    changedRects_.emplace_back(e.lo.x, e.lo.y, e.hi.x, e.hi.y);
+}
+
+bool Canvas::TakeChangedRects(std::vector<glm::vec4>& out) {
+    out.insert(out.end(), changedRects_.begin(), changedRects_.end());
+    const bool all = changedAll_;
+    DropChangedRects();
+    return all;
+}
+
+void Canvas::DropChangedRects() {
+    changedRects_.clear();
+    changedAll_ = false;
 }
 
 Bounds Canvas::WorldBounds() const {
