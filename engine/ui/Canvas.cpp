@@ -677,17 +677,25 @@ void Canvas::BuildBatch() {
     currentTexture_ = nullptr;
     currentStencil_ = {};
     for (BatchEntry& e : entries_) Emit(e);
-    // What draws differently, entry by entry: an entry the same as the one built before it at its
-    // place draws the same pixels (under it, anything changed is listed itself).
-    const std::size_t n = std::max(entries_.size(), builtEntries_.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const BatchEntry* now = i < entries_.size() ? &entries_[i] : nullptr;
-        const BatchEntry* was = i < builtEntries_.size() ? &builtEntries_[i] : nullptr;
-        if (now && was && now->SameAs(*was) && (now->count > 0) == (was->count > 0) &&
-            (now->count == 0 || (now->lo == was->lo && now->hi == was->hi)))
-            continue;
-        if (was) NoteChanged(*was);
-        if (now) NoteChanged(*now);
+    // What draws differently: entries are matched in order, stepping over one graphic put in or
+    // taken out, so that the rest of the list does not count as changed. An entry drawn the same as
+    // its match draws the same pixels (anything changed under or over it is listed itself).
+    const auto same = [](const BatchEntry& a, const BatchEntry& b) {
+        return a.SameAs(b) && (a.count > 0) == (b.count > 0) && (a.count == 0 || (a.lo == b.lo && a.hi == b.hi));
+    };
+    std::size_t i = 0, j = 0;
+    const std::size_t was = builtEntries_.size(), now = entries_.size();
+    while (i < was || j < now) {
+        if (i < was && j < now && same(builtEntries_[i], entries_[j])) {
+            ++i, ++j;
+        } else if (i < was && j + 1 < now && same(builtEntries_[i], entries_[j + 1])) {
+            NoteChanged(entries_[j++]);  // put in
+        } else if (j < now && i + 1 < was && same(builtEntries_[i + 1], entries_[j])) {
+            NoteChanged(builtEntries_[i++]);  // taken out
+        } else {
+            if (i < was) NoteChanged(builtEntries_[i++]);
+            if (j < now) NoteChanged(entries_[j++]);
+        }
     }
     builtEntries_.assign(entries_.begin(), entries_.end());
     mesh_.Clear();
