@@ -10,6 +10,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/ParticleSystem.h"
@@ -81,6 +82,19 @@ bool ReadsClock(const Shader* shader) {
     return it->second.second;
 }
 
+enum Kind : std::uint8_t { kUnknown, kMesh, kParticles, kCanvas, kOther };
+
+// Looked up once: the casts are the dearest part of a frame's look.
+Kind KindOf(const RenderComponent& r) {
+    RenderComponent::ScreenRecord& s = r.Screen();
+    if (s.kind == kUnknown)
+        s.kind = dynamic_cast<const MeshRenderer*>(&r)       ? kMesh
+                 : dynamic_cast<const ParticleRenderer*>(&r) ? kParticles
+                 : dynamic_cast<const Canvas*>(&r)           ? kCanvas
+                                                             : kOther;
+    return static_cast<Kind>(s.kind);
+}
+
 // Writes what the frame would draw that no stamp covers; true when some of it moves with the clock.
 bool WriteUnguarded(GeometryKey& cameraKey, GeometryKey& key) {
     key.Clear();
@@ -110,7 +124,7 @@ bool WriteUnguarded(GeometryKey& cameraKey, GeometryKey& key) {
     bool clock = false;
     for (const RenderComponent* r : RenderComponent::All()) {
         if (r->IsDestroyRequested() || !r->IsActiveAndEnabled()) continue;
-        const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(r);
+        const auto* meshRenderer = KindOf(*r) == kMesh ? static_cast<const MeshRenderer*>(r) : nullptr;
         const RendererKey k{r,
                             meshRenderer ? meshRenderer->mesh.get() : nullptr,
                             r->sortingOrder,
@@ -206,7 +220,18 @@ void HashMaterial(Hash& h, const Material* m, RenderComponent* user, int project
     }
 }
 
-// What a renderer shows whichever camera draws it, once a frame.
+// A transform's own values, hashed as they are stored.
+struct LocalValues {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+    float pad[2] = {0, 0};
+};
+static_assert(sizeof(LocalValues) == 12 * sizeof(float), "no padding: hashed as words");
+
+// What a renderer shows whichever camera draws it, once a frame. The world matrix is worked out
+// again only when a local value along the transform chain changed: hashing the chain is far
+// cheaper than composing it.
 std::uint64_t BaseSignature(RenderComponent& r) {
     RenderComponent::ScreenRecord& s = r.Screen();
     if (s.frame == T().frame) return s.base;
@@ -216,13 +241,22 @@ std::uint64_t BaseSignature(RenderComponent& r) {
           static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.SortingLayerValue())) << 32);
     h.Mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.gameObject()->Layer())) |
           static_cast<std::uint64_t>(r.castShadows) << 32);
-    if (const auto* mr = dynamic_cast<const MeshRenderer*>(&r)) {
-        s.world = r.transform()->LocalToWorldMatrix();
-        h.Floats(s.world);
-        h.Ptr(mr->mesh.get());
-        if (mr->mesh) h.Mix(mr->mesh->Version());
-    } else if (const auto* ps = r.GetComponent<ParticleSystem>()) {
-        h.Mix(static_cast<std::uint64_t>(ps->ParticleCount()));
+    if (KindOf(r) == kMesh) {
+        const auto& mr = static_cast<const MeshRenderer&>(r);
+        Hash chain;
+        for (const Transform* t = r.transform(); t; t = t->Parent()) {
+            chain.Ptr(t);
+            chain.Floats(LocalValues{t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
+        }
+        if (chain.h != s.chain) {
+            s.world = r.transform()->LocalToWorldMatrix();
+            s.chain = chain.h;
+        }
+        h.Mix(chain.h);
+        h.Ptr(mr.mesh.get());
+        if (mr.mesh) h.Mix(mr.mesh->Version());
+    } else if (KindOf(r) == kParticles) {
+        if (const auto* ps = r.GetComponent<ParticleSystem>()) h.Mix(static_cast<std::uint64_t>(ps->ParticleCount()));
     }
     bool clock = false;
     for (const auto& m : r.SharedMaterials()) HashMaterial(h, m.get(), &r, -1, clock);
@@ -485,18 +519,20 @@ void Redraw::ComputeRegion(bool clockDue) {
             const int layer = r->gameObject()->Layer();
             if (layer < 0 || layer > 31 || !(c->cullingMask & (1u << layer))) continue;
             RenderComponent::ScreenRecord& s = r->Screen();
-            if (const auto* mr = dynamic_cast<const MeshRenderer*>(r)) {
+            const Kind kind = KindOf(*r);
+            if (kind == kMesh) {
+                const auto* mr = static_cast<const MeshRenderer*>(r);
                 if (!mr->mesh || mr->mesh->TriangleCount() == 0) continue;
                 See(s, BaseSignature(*r));
                 s.rectNow = s.rectNow.Union(Project(vp * s.world, mr->mesh->GetBounds(), viewport));
-            } else if (dynamic_cast<const ParticleRenderer*>(r)) {
+            } else if (kind == kParticles) {
                 const auto* ps = r->GetComponent<ParticleSystem>();
                 glm::vec3 lo, hi;
                 if (!ps || !ParticleBounds(*ps, lo, hi)) continue;
                 See(s, BaseSignature(*r));
                 s.forced = true;  // live particles move every frame
                 s.rectNow = s.rectNow.Union(Project(vp, lo, hi, viewport));
-            } else if (!dynamic_cast<const Canvas*>(r)) {
+            } else if (kind != kCanvas) {
                 // A kind of renderer these records do not know: its bounds, taken as changed each frame.
                 See(s, BaseSignature(*r));
                 s.forced = true;
@@ -657,7 +693,8 @@ bool Redraw::Begin() {
     // A canvas brings its batch up to date first: a change below it shows as a batch built again
     // (its mesh raises the stamp), while an unchanged canvas walks nothing.
     for (RenderComponent* r : RenderComponent::All())
-        if (auto* canvas = dynamic_cast<Canvas*>(r); canvas && !canvas->IsDestroyRequested()) {
+        if (auto* canvas = KindOf(*r) == kCanvas ? static_cast<Canvas*>(r) : nullptr;
+            canvas && !canvas->IsDestroyRequested()) {
             if (canvas->IsActiveAndEnabled() && canvas->DrawsItself())
                 canvas->Rebuild();
             else

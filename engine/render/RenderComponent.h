@@ -74,6 +74,8 @@ public:
         PixelRect rectNow;
         std::uint64_t signatureNow = 0, base = 0, frame = 0;
         glm::mat4 world{1.f};
+        std::uint64_t chain = 0;  // the transform chain's local values, for which world was worked out
+        std::uint8_t kind = 0;    // what sort of renderer, once looked up (engine/Redraw)
         bool seen = false, forced = false, readsClock = false;
         // A canvas's materials: the list and their values, to tell new runs from changed values.
         std::uint64_t materialList = 0, materialValues = 0;
