@@ -458,11 +458,15 @@ void Redraw::ComputeRegion(bool clockDue) {
     t.texturesOverflow = false;
     const float now = Time::GameTime();
     const auto& renderers = RenderComponent::All();
+    // With the cameras as they were, a renderer that looks as it did is where it was.
+    const bool camerasSteady = !region_.Whole();
     for (RenderComponent* r : renderers) {
         RenderComponent::ScreenRecord& s = r->Screen();
         s.rectNow = {};
-        s.seen = false;
+        s.seen = s.settled = false;
         s.forced = fresh;
+        s.live = Drawable(r);
+        s.layer = r->gameObject()->Layer();
     }
 
     // The screen cameras: what each draws, and where.
@@ -515,15 +519,22 @@ void Redraw::ComputeRegion(bool clockDue) {
             continue;
         }
         for (RenderComponent* r : renderers) {
-            if (!Drawable(r)) continue;
-            const int layer = r->gameObject()->Layer();
-            if (layer < 0 || layer > 31 || !(c->cullingMask & (1u << layer))) continue;
             RenderComponent::ScreenRecord& s = r->Screen();
+            if (!s.live || s.layer < 0 || s.layer > 31 || !(c->cullingMask & (1u << s.layer))) continue;
             const Kind kind = KindOf(*r);
             if (kind == kMesh) {
                 const auto* mr = static_cast<const MeshRenderer*>(r);
                 if (!mr->mesh || mr->mesh->TriangleCount() == 0) continue;
+                if (s.settled) continue;
+                const bool first = !s.seen;
                 See(s, BaseSignature(*r));
+                // Looking as it did through cameras as they were, it is where it was: last frame's rect
+                // holds. (Drawn by an owned camera too, its signature takes that draw's matrix in as well.)
+                if (first && camerasSteady && s.drawn && s.signatureNow == s.signature) {
+                    s.rectNow = s.rect;
+                    s.settled = true;
+                    continue;
+                }
                 s.rectNow = s.rectNow.Union(Project(vp * s.world, mr->mesh->GetBounds(), viewport));
             } else if (kind == kParticles) {
                 const auto* ps = r->GetComponent<ParticleSystem>();
@@ -604,9 +615,9 @@ void Redraw::ComputeRegion(bool clockDue) {
         if (c->IsOwned() || clock) h.Float(now);  // not followed: taken as changed
         const bool casters = c->replacementMaterial != nullptr;
         for (RenderComponent* r : renderers) {
-            if (!Drawable(r) || (casters && !r->castShadows)) continue;
-            const int layer = r->gameObject()->Layer();
-            if (layer < 0 || layer > 31 || !(c->cullingMask & (1u << layer))) continue;
+            const RenderComponent::ScreenRecord& s = r->Screen();
+            if (!s.live || (casters && !r->castShadows)) continue;
+            if (s.layer < 0 || s.layer > 31 || !(c->cullingMask & (1u << s.layer))) continue;
             h.Mix(BaseSignature(*r));
             if (r->Screen().readsClock && !casters) h.Float(now);
         }

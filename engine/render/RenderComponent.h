@@ -77,6 +77,9 @@ public:
         std::uint64_t chain = 0;  // the transform chain's local values, for which world was worked out
         std::uint8_t kind = 0;    // what sort of renderer, once looked up (engine/Redraw)
         bool seen = false, forced = false, readsClock = false;
+        bool live = false;     // enabled and not going, this frame
+        bool settled = false;  // its rect this frame is the one last drawn: looks the same, cameras too
+        int layer = 0;
         // A canvas's materials: the list and their values, to tell new runs from changed values.
         std::uint64_t materialList = 0, materialValues = 0;
     };
