@@ -677,7 +677,6 @@ void Redraw::Reset() {
     untracked_ = true;
     drawn_ = skipped_ = 0;
     pixels_ = 0;
-    lastDrawTime_ = 0;
     ambientTime_ = -1e9f;
     DrawnKey().Clear();
     DrawnCameraKey().Clear();
@@ -737,7 +736,6 @@ bool Redraw::Begin() {
 void Redraw::End() {
     tracking_ = false;
     drawnStamp_ = stamp_;
-    lastDrawTime_ = Time::UnscaledTime();
 }
 
 }  // namespace engine

@@ -78,8 +78,9 @@ public:
         ++stamp_;
         whole_ = true;
     }
-    // A mesh's or texture's contents changed. A texture no tracked material samples dirties the
-    // whole screen.
+    // A mesh's or texture's contents changed. Each renderer's record follows its mesh and the
+    // textures its materials sample; a texture that only a global shader value names dirties the
+    // whole screen, and one nothing draws with dirties nothing.
     static void MarkContents(const GpuResource& resource);
     // A renderer that was drawn at rect went away.
     static void Vanished(const PixelRect& rect);
@@ -140,9 +141,8 @@ private:
     static inline bool untracked_ = true;  // a frame was drawn that the records did not follow
     static inline DirtyRegion region_;
     static inline long long pixels_ = 0;
-    static inline float ambientTime_ = -1e9f;
+    static inline float ambientTime_ = -1e9f;  // when clock-driven renderers were last drawn again
     static inline long drawn_ = 0, skipped_ = 0;
-    static inline float lastDrawTime_ = 0;
 };
 
 }  // namespace engine
