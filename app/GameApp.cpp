@@ -273,7 +273,7 @@ int StopSignal() {
 bool Screenshot(const std::string& path) {
     // The frame just run may have been skipped as unchanged, and what the back buffer holds after a
     // present is not to be trusted: the picture is drawn afresh.
-    engine::Redraw::Mark();
+    engine::Redraw::MarkWhole();
     engine::Renderer::RenderFrame();
     return engine::Renderer::CapturePng(path);
 }
@@ -348,8 +348,10 @@ int Run(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
             engine::Renderer::Init(std::make_unique<engine::GlBackend>(*window));
         }
         engine::World::Get().SetRenderHook([] { engine::Renderer::RenderFrame(); });
-        // A frame in which nothing on screen changed is not drawn; screenshots draw regardless.
+        // A frame in which nothing on screen changed is not drawn; screenshots draw regardless. A frame
+        // that draws draws only where the screen changed, unless asked to draw it whole.
         engine::Redraw::SetSkipping(true);
+        engine::Redraw::SetPartial(!options.fullRedraw);
         // Headless runs stay silent unless SDL_AUDIODRIVER names a driver (disk writes what plays);
         // no device at all is no error, the game plays on silently.
         engine::audio::AudioDevice::OpenForRun(options.headless);

@@ -4,6 +4,10 @@
 // the options pop-up opening and closing over a level. Prints frames per second of wall time and the
 // process's CPU milliseconds per frame, all threads (the rasterizer's included).
 //
+// Each scene is measured twice: as the game draws (unchanged frames left out, a changed frame drawn
+// only where the screen changed), and every frame drawn whole. Each line gives the screen pixels
+// drawn again a frame, on average.
+//
 // Each frame ends with a one-pixel read-back, so the driver has finished the frame before the next
 // begins and the figures are not flattered by queued work.
 #include <sys/resource.h>
@@ -27,6 +31,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Redraw.h"
 #include "engine/Store.h"
 #include "engine/Window.h"
 #include "engine/World.h"
@@ -133,6 +138,7 @@ double CpuSeconds() {
 
 struct Figures {
     double fps = 0, cpuMsPerFrame = 0, wallMsPerFrame = 0;
+    double pixelsPerFrame = 0;
     double poursInFlight = 0;  // bottles pouring out, mean over the frames
 };
 
@@ -148,6 +154,7 @@ Figures Measure(int frames, const std::function<void(int)>& before = {}) {
     const engine::FixedStep step;
     engine::Texture2D pixel(1, 1);
     const double cpu0 = CpuSeconds();
+    const long long pixels0 = engine::Redraw::PixelsDrawn();
     long long pouring = 0;
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
@@ -163,13 +170,15 @@ Figures Measure(int frames, const std::function<void(int)>& before = {}) {
     f.wallMsPerFrame = 1000.0 * wall / frames;
     f.cpuMsPerFrame = 1000.0 * cpu / frames;
     f.poursInFlight = static_cast<double>(pouring) / frames;
+    f.pixelsPerFrame = static_cast<double>(engine::Redraw::PixelsDrawn() - pixels0) / frames;
     return f;
 }
 
 void Print(const char* what, const Figures& f, int frames) {
-    std::printf("%-52s %6.1f fps  %7.2f ms wall a frame  %7.2f ms CPU a frame (all threads)", what, f.fps,
+    std::printf("%-56s %6.1f fps  %7.2f ms wall a frame  %7.2f ms CPU a frame (all threads)", what, f.fps,
                 f.wallMsPerFrame, f.cpuMsPerFrame);
     if (f.poursInFlight > 0) std::printf("  %.1f pours in flight on average", f.poursInFlight);
+    std::printf("  %.0f pixels drawn a frame", f.pixelsPerFrame);
     std::printf("\n");
     PrintProfile(what, frames);
     std::fflush(stdout);
@@ -236,9 +245,19 @@ int main(int argc, char** argv) {
     std::printf("drawn frames at %dx%d offscreen, GL backend, after warm-up\n", size.x, size.y);
 
     step.Frames(240);
-    g_profiler->on = profile;
-    Print("home screen, quiet:", Measure(240), 240);
-    g_profiler->on = false;
+    // Both ways: as the game draws, then every frame drawn whole as with no skipping.
+    auto bothWays = [&](const char* what, int frames, const std::function<void(int)>& before) {
+        for (const bool asGame : {true, false}) {
+            engine::Redraw::SetSkipping(asGame);
+            engine::Redraw::SetPartial(asGame);
+            g_profiler->on = profile;
+            const Figures f = Measure(frames, before);
+            g_profiler->on = false;
+            Print((std::string(what) + (asGame ? " as drawn" : " whole")).c_str(), f, frames);
+        }
+        engine::Redraw::SetSkipping(false);
+    };
+    bothWays("home screen, quiet:", 240, {});
 
     auto* main = dynamic_cast<UI::MainMenu*>(UIInfo::MainMenu().ViewInstance.Get());
     if (!main) {
@@ -253,13 +272,10 @@ int main(int argc, char** argv) {
     }
     g_profiler->on = false;
     Measure(200, KeepThreePours);  // warm-up: pools, shaders, the particle buffers
-    g_profiler->on = profile;
-    Print("15 bottles, three pours in flight, in-level menu:", Measure(400, KeepThreePours), 400);
-    g_profiler->on = false;
+    bothWays("15 bottles, three pours, in-level menu:", 400, KeepThreePours);
     step.Frames(240);
     Measure(80, PokeOptions);
-    g_profiler->on = profile;
-    Print("level, options pop-up opening and closing:", Measure(320, PokeOptions), 320);
+    bothWays("level, options pop-up opening and closing:", 320, PokeOptions);
     g_profiler = nullptr;
 
     engine::World::Get().SetRenderHook(nullptr);

@@ -56,6 +56,7 @@ const char* UsageText() {
            "  --data-dir DIR        where saves, analytics and screenshots go (default: XDG data folder)\n"
            "  --headless            no window (renders offscreen); fixed 60 frames per second of game time\n"
            "  --no-render           with --headless: draw nothing at all (the game's own work still runs)\n"
+           "  --full-redraw         draw every changed frame whole, not only where it changed (for comparison)\n"
            "  --window WxH          the window's size in pixels (with --headless the offscreen size;\n"
            "                        default 720x1280 headless, else fitted to the display), any shape\n"
            "  --no-host             run without the desktop host: every host call takes its fallback\n"
@@ -92,6 +93,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--no-render") {
             o.noRender = true;
+        } else if (a == "--full-redraw") {
+            o.fullRedraw = true;
         } else if (a == "--no-host") {
             o.noHost = true;
         } else if (a == "--verbose") {

@@ -34,6 +34,7 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> script;                // --script
     std::optional<int> autoplay;                                // --autoplay N: levels to play, 1..300
     bool noRender = false;                                      // --no-render (with --headless)
+    bool fullRedraw = false;                                    // --full-redraw
     std::optional<WindowSize> window;  // --window WxH: the window, offscreen or null screen size
     bool noHost = false;                                        // --no-host: no desktop host at all
     bool verbose = false;                                       // --verbose: every log line on the terminal

@@ -181,9 +181,17 @@ void GlBackend::SetTarget(RenderTexture* target, const glm::ivec4& viewport) {
     }
     glFrontFace(GL_CW);
     glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
-    // Clears stay inside the camera's rect.
+    // Clears stay inside the camera's rect, and on the screen inside what the frame draws again.
+    const glm::ivec4 scissor = target ? viewport : ScreenScissor(viewport);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
+    glScissor(scissor.x, scissor.y, scissor.z, scissor.w);
+}
+
+glm::ivec4 GlBackend::ScreenScissor(const glm::ivec4& rect) const {
+    if (!clipOn_) return rect;
+    const int x0 = std::max(rect.x, clip_.x), y0 = std::max(rect.y, clip_.y);
+    const int x1 = std::min(rect.x + rect.z, clip_.x + clip_.z), y1 = std::min(rect.y + rect.w, clip_.y + clip_.w);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 void GlBackend::Clear(bool color, bool depth, const Color& c) {
@@ -579,8 +587,15 @@ void GlBackend::CopyPixels(RenderTexture* source, const glm::ivec4& sourceRect, 
     if (!bits) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    // A blit obeys the scissor and the write masks a draw left behind.
-    glDisable(GL_SCISSOR_TEST);
+    // A blit obeys the scissor and the write masks a draw left behind: into the screen it keeps to
+    // what the frame draws again, elsewhere the scissor is off.
+    if (!dest && clipOn_) {
+        const glm::ivec4 scissor = ScreenScissor(destRect);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(scissor.x, scissor.y, scissor.z, scissor.w);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);

@@ -27,6 +27,10 @@ public:
     void BeginFrame() override;
     void EndFrame() override;
     void SetTarget(RenderTexture* target, const glm::ivec4& viewport) override;
+    void SetScreenClip(bool on, const glm::ivec4& rect) override {
+        clipOn_ = on;
+        clip_ = rect;
+    }
     void Clear(bool color, bool depth, const Color& c) override;
     void SetCamera(const CameraState& state) override {
         camera_ = state;
@@ -89,6 +93,10 @@ private:
     GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
     glm::ivec2 screenSize_{0, 0};
     GLuint currentProgram_ = 0;
+    bool clipOn_ = false;
+    glm::ivec4 clip_{0};
+    // The scissor for the screen: rect, cut down to the clip while it is on.
+    glm::ivec4 ScreenScissor(const glm::ivec4& rect) const;
     mutable int supports1555_ = -1;  // -1 until first asked; then whether such a target completes
 };
 

@@ -17,7 +17,7 @@ public:
     // New contents reach the screen on the next frame drawn.
     void MarkChanged() {
         ++version_;
-        Redraw::Mark();
+        Redraw::MarkContents(*this);
     }
 
     // The backend's bookkeeping: which backend (by generation) owns slot, 0 meaning none yet.

@@ -54,6 +54,12 @@ public:
 
     // target null: the screen. viewport in pixels of the target (x, y, width, height).
     virtual void SetTarget(RenderTexture* target, const glm::ivec4& viewport) = 0;
+    // While on, clears, draws and copies into the screen stay inside rect (x, y, width, height) as well
+    // as the viewport: the part of the screen a frame draws again. Takes effect at the next SetTarget.
+    virtual void SetScreenClip(bool on, const glm::ivec4& rect) {
+        (void)on;
+        (void)rect;
+    }
     virtual void Clear(bool color, bool depth, const Color& c) = 0;
     virtual void SetCamera(const CameraState& state) = 0;
     virtual void Draw(const DrawCall& call) = 0;

@@ -20,6 +20,8 @@ RenderComponent::RenderComponent() : sortingLayerValue_(Renderer::SortingLayerVa
 }
 
 RenderComponent::~RenderComponent() {
+    // What it showed is to be drawn over.
+    if (screen_.drawn) Redraw::Vanished(screen_.rect);
     // Swap-remove keeps removal constant-time; draw order never depends on registry order alone.
     auto& all = Registry();
     RenderComponent* last = all.back();

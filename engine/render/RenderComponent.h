@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
+#include "engine/Redraw.h"
 #include "engine/render/Bounds.h"
 
 namespace engine {
@@ -62,6 +63,28 @@ public:
 
     static const std::vector<RenderComponent*>& All();
 
+    // What the frame last drawn showed of this renderer on the screen, and what this frame's look
+    // finds (engine/Redraw compares the two).
+    struct ScreenRecord {
+        PixelRect rect;  // over every screen camera that drew it
+        std::uint64_t signature = 0;
+        float clock = 0;  // the time its shaders were last drawn with
+        bool drawn = false;
+        // This frame's.
+        PixelRect rectNow;
+        std::uint64_t signatureNow = 0, base = 0, frame = 0;
+        glm::mat4 world{1.f};
+        std::uint64_t chain = 0;  // the transform chain's local values, for which world was worked out
+        std::uint8_t kind = 0;    // what sort of renderer, once looked up (engine/Redraw)
+        bool seen = false, forced = false, readsClock = false;
+        bool live = false;     // enabled and not going, this frame
+        bool settled = false;  // its rect this frame is the one last drawn: looks the same, cameras too
+        int layer = 0;
+        // A canvas's materials: the list and their values, to tell new runs from changed values.
+        std::uint64_t materialList = 0, materialValues = 0;
+    };
+    ScreenRecord& Screen() const { return screen_; }
+
 private:
     friend class Renderer;
     std::vector<std::shared_ptr<Material>> materials_;
@@ -69,6 +92,7 @@ private:
     std::string sortingLayerName_ = "Default";
     int sortingLayerValue_ = 0;
     std::size_t registryIndex_ = 0;
+    mutable ScreenRecord screen_;
 };
 
 }  // namespace engine

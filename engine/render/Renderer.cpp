@@ -88,13 +88,21 @@ std::vector<glm::mat4>& ProjectorMatrices() {
     return matrices;
 }
 
-std::vector<OwnedDraw>& OwnedDraws() {
-    static std::vector<OwnedDraw> draws = [] {
-        std::vector<OwnedDraw> v;
-        v.reserve(64);
-        return v;
-    }();
-    return draws;
+// What each owned camera's owner gathered, once a frame: the screen records read it before the
+// cameras draw, and a camera drawn once per dirty rectangle draws the same list each time.
+struct OwnedGather {
+    const Camera* camera = nullptr;
+    std::uint64_t frame = 0;
+    std::vector<OwnedDraw> draws;
+};
+// Held by pointer: a list handed out stays where it is while more cameras gather.
+std::vector<std::unique_ptr<OwnedGather>>& OwnedGathers() {
+    static std::vector<std::unique_ptr<OwnedGather>> gathers;
+    return gathers;
+}
+std::uint64_t& GatherFrame() {
+    static std::uint64_t frame = 1;
+    return frame;
 }
 
 // The enabled image effects of the camera being drawn, in the order they were added.
@@ -215,10 +223,38 @@ glm::ivec2 Renderer::ScreenSize() {
     return Current()->ScreenSize();
 }
 
+const std::vector<OwnedDraw>& Renderer::OwnedDraws(Camera& camera) {
+    auto& gathers = OwnedGathers();
+    OwnedGather* slot = nullptr;
+    for (auto& g : gathers)
+        if (g->camera == &camera) {
+            if (g->frame == GatherFrame()) return g->draws;
+            slot = g.get();
+            break;
+        }
+    if (!slot)
+        for (auto& g : gathers)
+            if (g->frame != GatherFrame()) {  // a camera not drawn this frame: its slot is free
+                slot = g.get();
+                break;
+            }
+    if (!slot) slot = gathers.emplace_back(std::make_unique<OwnedGather>()).get();
+    slot->camera = &camera;
+    slot->frame = GatherFrame();
+    slot->draws.clear();
+    if (RenderComponent* owner = camera.Owner(); owner && !owner->IsDestroyRequested())
+        owner->GatherForOwnedCamera(camera, slot->draws);
+    return slot->draws;
+}
+
 void Renderer::RenderFrame() {
+    ++GatherFrame();
     // Nothing on screen changed since the frame last drawn: the image shown stays, nothing is presented.
     const Redraw::Frame redraw;
     if (!redraw.Draws()) return;
+    const DirtyRegion& region = Redraw::Region();
+    if (region.Empty()) return;  // drawn, but nothing it shows changed: the image stays
+    const bool clipped = Redraw::Clipped();
     RenderBackend& backend = Backend();
     stats_ = {};
     RenderTexture::TrimTemporaries();
@@ -226,8 +262,12 @@ void Renderer::RenderFrame() {
     // Beside a landscape screen's column only the theme's backdrop draws, and before it exists (the
     // loading bars) nothing would: the sides start black rather than with whatever was there.
     if (const glm::ivec2 size = backend.ScreenSize(); Screen::ColumnRect(size) != glm::vec4(0, 0, 1, 1)) {
-        backend.SetTarget(nullptr, {0, 0, size.x, size.y});
-        backend.Clear(true, true, Color(0, 0, 0, 1));
+        for (std::size_t i = 0; i < (clipped ? region.Rects().size() : 1); ++i) {
+            if (clipped) backend.SetScreenClip(true, region.Rects()[i].ToViewport());
+            backend.SetTarget(nullptr, {0, 0, size.x, size.y});
+            backend.Clear(true, true, Color(0, 0, 0, 1));
+        }
+        backend.SetScreenClip(false, {});
     }
     auto& order = CameraOrder();
     order.clear();
@@ -239,13 +279,28 @@ void Renderer::RenderFrame() {
     std::sort(order.begin(), order.end());
     for (std::size_t i = 0; i < order.size(); ++i) {
         Camera& camera = *cameras[order[i].second];
-        DrawCamera(camera, i + 1 < order.size() && ClearsDepthOver(*cameras[order[i + 1].second], camera));
+        const bool depthClearedNext =
+            i + 1 < order.size() && ClearsDepthOver(*cameras[order[i + 1].second], camera);
+        // A camera drawing into a texture draws all of it; a screen camera only where the screen
+        // changed, once per rectangle (they do not overlap, so nothing blends twice).
+        if (!clipped || camera.targetTexture) {
+            DrawCamera(camera, depthClearedNext);
+            continue;
+        }
+        for (const PixelRect& r : region.Rects()) {
+            backend.SetScreenClip(true, r.ToViewport());
+            DrawCamera(camera, depthClearedNext);
+        }
+        backend.SetScreenClip(false, {});
     }
     backend.EndFrame();
 }
 
 void Renderer::RenderCamera(Camera& camera) {
+    ++GatherFrame();
     DrawCamera(camera);
+    // Drawn outside the frame (a bake into a texture): whoever shows that texture is not known.
+    Redraw::MarkWhole();
 }
 
 void Renderer::DrawCamera(Camera& camera, bool depthClearedNext) {
@@ -419,11 +474,7 @@ void Renderer::GatherScene(Camera& camera, const CameraState& state, unsigned ma
     };
     if (camera.IsOwned()) {
         // The owner has placed and ordered its draws already.
-        auto& owned = OwnedDraws();
-        owned.clear();
-        if (RenderComponent* owner = camera.Owner(); owner && !owner->IsDestroyRequested())
-            owner->GatherForOwnedCamera(camera, owned);
-        for (const OwnedDraw& d : owned) {
+        for (const OwnedDraw& d : OwnedDraws(camera)) {
             if (!d.renderer || !d.mesh) continue;
             DrawItem item{};
             item.renderer = d.renderer;
@@ -458,7 +509,14 @@ void Renderer::DrawGathered(const CameraState& state) {
     backend.SetCamera(state);
     const auto& items = Items();
     const auto& projectors = ProjectorMatrices();
+    CameraState clocked = state;
     for (const DrawItem& item : items) {
+        // A renderer not drawn again this frame keeps the clock it was drawn with, so that what is
+        // drawn over it where its neighbours changed matches the pixels around.
+        if (const float t = Redraw::ClockFor(*item.renderer, state.time); t != clocked.time) {
+            clocked.time = t;
+            backend.SetCamera(clocked);
+        }
         DrawCall call;
         if (item.projector >= 0) call.projector = projectors[static_cast<std::size_t>(item.projector)];
         call.renderer = item.renderer;

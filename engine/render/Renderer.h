@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderComponent.h"
 
 namespace engine {
 
@@ -43,6 +44,8 @@ public:
     static void RenderFrame();
     // One camera now, outside the frame's order (a grab into a texture).
     static void RenderCamera(Camera& camera);
+    // What an owned camera's owner hands it this frame, gathered once a frame.
+    static const std::vector<OwnedDraw>& OwnedDraws(Camera& camera);
 
     // While it lives, draws and reads outside the frame's order may bind what they need; when it goes
     // it binds again the target, viewport and camera that were bound when it was made, so a picture

@@ -183,7 +183,7 @@ void Shader::SetGlobalFloat(int id, float v) {
     if (id < 0) return;
     auto& g = Global(id);
     // A steady value set again every frame must not ask for a frame.
-    if (g.type != ShaderValue::Type::Float || g.value != glm::vec4(v, 0, 0, 0)) Redraw::Mark();
+    if (g.type != ShaderValue::Type::Float || g.value != glm::vec4(v, 0, 0, 0)) Redraw::MarkWhole();
     g.type = ShaderValue::Type::Float;
     g.value = glm::vec4(v, 0, 0, 0);
 }
@@ -195,7 +195,7 @@ void Shader::SetGlobalColor(int id, const Color& c) {
 void Shader::SetGlobalVector(int id, const glm::vec4& v) {
     if (id < 0) return;
     auto& g = Global(id);
-    if (g.type != ShaderValue::Type::Vector || g.value != v) Redraw::Mark();
+    if (g.type != ShaderValue::Type::Vector || g.value != v) Redraw::MarkWhole();
     g.type = ShaderValue::Type::Vector;
     g.value = v;
 }
@@ -203,7 +203,7 @@ void Shader::SetGlobalVector(int id, const glm::vec4& v) {
 void Shader::SetGlobalTexture(int id, std::shared_ptr<Texture> t) {
     if (id < 0) return;
     auto& g = Global(id);
-    if (g.type != ShaderValue::Type::Texture || g.texture != t) Redraw::Mark();
+    if (g.type != ShaderValue::Type::Texture || g.texture != t) Redraw::MarkWhole();
     g.type = ShaderValue::Type::Texture;
     g.texture = std::move(t);
 }
@@ -236,12 +236,12 @@ std::shared_ptr<Texture> Shader::GetGlobalTexture(int id) {
 }
 
 void Shader::EnableKeyword(std::string_view keyword) {
-    Redraw::Mark();
+    Redraw::MarkWhole();
     R().keywordsOn[static_cast<std::size_t>(KeywordId(keyword))] = true;
 }
 
 void Shader::DisableKeyword(std::string_view keyword) {
-    Redraw::Mark();
+    Redraw::MarkWhole();
     R().keywordsOn[static_cast<std::size_t>(KeywordId(keyword))] = false;
 }
 
@@ -252,6 +252,7 @@ bool Shader::IsKeywordEnabled(std::string_view keyword) {
 }
 
 void Shader::ResetGlobals() {
+    Redraw::MarkWhole();
     auto& r = R();
     for (auto& g : r.globals) g = ShaderValue{};
     for (std::size_t i = 0; i < r.keywordsOn.size(); ++i) r.keywordsOn[i] = false;

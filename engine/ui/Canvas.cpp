@@ -436,6 +436,8 @@ void Canvas::Emit(BatchEntry& e) {
         e.first = static_cast<std::uint32_t>(indices_.size());
         for (std::uint32_t i = 0; i < in.count; ++i) indices_.push_back(indices_[in.first + i]);
         e.count = in.count;
+        e.lo = in.lo;
+        e.hi = in.hi;
         subMeshes_.back().count += in.count;
         return;
     }
@@ -462,6 +464,12 @@ void Canvas::Emit(BatchEntry& e) {
 
     BeginRun(g.MaterialForRendering(), g.MainTexture(), e.stencil);
     e.first = static_cast<std::uint32_t>(indices_.size());
+    e.lo = lo;
+    e.hi = hi;
+    if (e.clipped) {
+        e.lo = glm::max(lo, e.clip.min);
+        e.hi = glm::min(hi, e.clip.Max());
+    }
     const auto base = static_cast<std::uint32_t>(positions_.size());
     for (const UiVertex& v : scratch_.vertices) {
         positions_.push_back(v.position);
@@ -669,6 +677,27 @@ void Canvas::BuildBatch() {
     currentTexture_ = nullptr;
     currentStencil_ = {};
     for (BatchEntry& e : entries_) Emit(e);
+    // What draws differently: entries are matched in order, stepping over one graphic put in or
+    // taken out, so that the rest of the list does not count as changed. An entry drawn the same as
+    // its match draws the same pixels (anything changed under or over it is listed itself).
+    const auto same = [](const BatchEntry& a, const BatchEntry& b) {
+        return a.SameAs(b) && (a.count > 0) == (b.count > 0) && (a.count == 0 || (a.lo == b.lo && a.hi == b.hi));
+    };
+    std::size_t i = 0, j = 0;
+    const std::size_t was = builtEntries_.size(), now = entries_.size();
+    while (i < was || j < now) {
+        if (i < was && j < now && same(builtEntries_[i], entries_[j])) {
+            ++i, ++j;
+        } else if (i < was && j + 1 < now && same(builtEntries_[i], entries_[j + 1])) {
+            NoteChanged(entries_[j++]);  // put in
+        } else if (j < now && i + 1 < was && same(builtEntries_[i + 1], entries_[j])) {
+            NoteChanged(builtEntries_[i++]);  // taken out
+        } else {
+            if (i < was) NoteChanged(builtEntries_[i++]);
+            if (j < now) NoteChanged(entries_[j++]);
+        }
+    }
+    builtEntries_.assign(entries_.begin(), entries_.end());
     mesh_.Clear();
     mesh_.SetVertices(positions_);
     mesh_.SetUVs(uvs_);
@@ -678,6 +707,28 @@ void Canvas::BuildBatch() {
     // Materials change only when the runs do; a steady interface hands the same list every frame.
     const auto& current = SharedMaterials();
     if (current != runMaterials_) AssignSharedMaterials(runMaterials_);
+}
+
+void Canvas::NoteChanged(const BatchEntry& e) {
+    if (e.count == 0 || changedAll_) return;
+    if (changedRects_.size() >= 48) {
+        changedAll_ = true;
+        changedRects_.clear();
+        return;
+    }
+    changedRects_.emplace_back(e.lo.x, e.lo.y, e.hi.x, e.hi.y);
+}
+
+bool Canvas::TakeChangedRects(std::vector<glm::vec4>& out) {
+    out.insert(out.end(), changedRects_.begin(), changedRects_.end());
+    const bool all = changedAll_;
+    DropChangedRects();
+    return all;
+}
+
+void Canvas::DropChangedRects() {
+    changedRects_.clear();
+    changedAll_ = false;
 }
 
 Bounds Canvas::WorldBounds() const {

@@ -87,6 +87,13 @@ public:
     // did: a transform's place or rect, a graphic's colour, geometry values, material or texture.
     unsigned Walks() const { return walks_; }
     const Mesh& BatchMesh() const { return mesh_; }
+    // Where the batch changed since last taken, in canvas space (x0, y0, x1, y1): each graphic drawn
+    // differently, at its old and its new place. Appended to out; true when too many changed to
+    // list (take the whole canvas).
+    bool TakeChangedRects(std::vector<glm::vec4>& out);
+    void DropChangedRects();
+    // Canvas space placed in front of camera (the batch's model matrix for its own camera).
+    glm::mat4 CameraPlacement(const Camera& camera) const;
     // Order among canvases with equal sorting order: the one made later draws on top.
     unsigned Serial() const { return serial_; }
 
@@ -157,6 +164,7 @@ private:
         // Set while building, not compared.
         const UiMesh* mesh = nullptr;
         std::uint32_t first = 0, count = 0;  // what it added to the indices
+        glm::vec2 lo{0.f}, hi{0.f};           // what it covers in canvas space, when count > 0
         bool SameAs(const BatchEntry& o) const;
     };
     // One graphic the last walk batched, with what it drew with.
@@ -198,7 +206,6 @@ private:
     const std::shared_ptr<Material>& RunMaterial(const std::shared_ptr<Material>& base,
                                                  const std::shared_ptr<Texture>& texture,
                                                  const StencilUse& stencil);
-    glm::mat4 CameraPlacement(const Camera& camera) const;
     Graphic* HitIn(GameObject* go, glm::vec2 canvasPoint) const;
 
     Ref<Camera> camera_;  // its own; a Ref, since the object destroys its components last first
@@ -219,6 +226,10 @@ private:
     int walk_ = 0;
     float walkScale_ = 1.f;  // the scale factor, once per walk
     std::vector<BatchEntry> entries_;
+    std::vector<BatchEntry> builtEntries_;  // as the batch was last built
+    std::vector<glm::vec4> changedRects_;
+    bool changedAll_ = false;
+    void NoteChanged(const BatchEntry& e);
     std::size_t entryCount_ = 0;  // entries recorded by the walk under way
     bool entriesChanged_ = false;
     bool built_ = false;
