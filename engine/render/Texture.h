@@ -72,6 +72,9 @@ public:
     void DropPixelsOnUpload(Refill refill);
     // Back to keeping the pixels: made now if dropped (before what the refill reads goes away).
     void KeepPixels();
+    // For a texture whose image is no longer wanted (its maker is gone and nothing draws it): the copy
+    // and any queued blocks are dropped at once, unmade, and refill stands in for the image from now on.
+    void AbandonPixels(Refill refill);
     // Whether the processor-side copy is held now.
     bool HasPixels() const { return !pixels_.empty(); }
 

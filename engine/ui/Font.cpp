@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 
 namespace engine {
 namespace {
@@ -126,11 +127,24 @@ float Font::MeasureWidth(std::string_view text, int pixelSize) {
     return width;
 }
 
-FontAtlas& Font::AtlasFor(int pixelSize) {
+std::shared_ptr<FontAtlas> Font::Atlas(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
+    ReleaseIdle();
     auto& slot = atlases_[pixelSize];
-    if (!slot) slot = std::make_unique<FontAtlas>(*this, pixelSize);
-    return *slot;
+    if (!slot.atlas) slot.atlas = std::make_shared<FontAtlas>(*this, pixelSize);
+    slot.lastUse = Time::FrameCount();
+    return slot.atlas;
+}
+
+void Font::ReleaseIdle() {
+    const long now = Time::FrameCount();
+    if (now == sweptFrame_) return;
+    sweptFrame_ = now;
+    for (auto it = atlases_.begin(); it != atlases_.end();) {
+        Entry& e = it->second;
+        if (e.atlas.use_count() > 1) e.lastUse = now;  // held is in use
+        it = now - e.lastUse > IdleFrames ? atlases_.erase(it) : std::next(it);
+    }
 }
 
 namespace {
@@ -170,8 +184,10 @@ FontAtlas::FontAtlas(Font& font, int pixelSize) : font_(font), pixelSize_(pixelS
 }
 
 FontAtlas::~FontAtlas() {
-    // The texture may outlive the atlas (a material still holds it): it keeps an image of its own.
-    texture_->KeepPixels();
+    // The texture may outlive the atlas (a material not yet let go of still holds it), but no text
+    // draws from it any more: what it would remake for a new context no longer matters, and a blank
+    // image costs nothing to keep.
+    texture_->AbandonPixels([](std::vector<std::uint8_t>& rgba) { FillClearWhite(rgba.data(), rgba.size()); });
 }
 
 bool FontAtlas::Render(char32_t codepoint) {
