@@ -93,8 +93,6 @@ void Texture2D::KeepPixels() {
 void Texture2D::AbandonPixels(Refill refill) {
     GW_ASSERT(refill, "a texture's pixels abandoned with nothing to stand in for them");
     refill_ = std::move(refill);
-    std::vector<std::uint8_t>().swap(pixels_);
-    std::vector<Region>().swap(pending_);
 }
 
 void Texture2D::Uploaded() const {

@@ -72,8 +72,9 @@ public:
     void DropPixelsOnUpload(Refill refill);
     // Back to keeping the pixels: made now if dropped (before what the refill reads goes away).
     void KeepPixels();
-    // For a texture whose image is no longer wanted (its maker is gone and nothing draws it): the copy
-    // and any queued blocks are dropped at once, unmade, and refill stands in for the image from now on.
+    // For a texture whose image is no longer wanted (its maker is gone or moved on, and nothing will
+    // draw it after this frame): refill stands in for the image from now on, without remaking the
+    // dropped copy; what is held or queued still goes to the backend at the next upload.
     void AbandonPixels(Refill refill);
     // Whether the processor-side copy is held now.
     bool HasPixels() const { return !pixels_.empty(); }

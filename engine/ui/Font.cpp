@@ -34,6 +34,11 @@ int AtlasSide(int pixelSize) {
     const int side = (pixelSize * 12 + 63) / 64 * 64;
     return std::clamp(side, 256, 2048);
 }
+// Where an atlas starts: most sizes only ever hold a label or two, a few dozen glyphs, which three
+// ems a side takes. It grows towards AtlasSide when it fills.
+int FirstAtlasSide(int pixelSize) {
+    return std::min(std::clamp((pixelSize * 3 + 63) / 64 * 64, 128, 2048), AtlasSide(pixelSize));
+}
 }  // namespace
 
 void DecodeUtf8(std::string_view s, std::vector<char32_t>& out) {
@@ -169,7 +174,7 @@ void CoverageBlock(const FT_Bitmap& bmp, std::vector<std::uint8_t>& out) {
 }  // namespace
 
 FontAtlas::FontAtlas(Font& font, int pixelSize) : font_(font), pixelSize_(pixelSize) {
-    const int side = AtlasSide(pixelSize);
+    const int side = FirstAtlasSide(pixelSize);
     texture_ = std::make_shared<Texture2D>(side, side);
     texture_->SetName(font.Name() + "@" + std::to_string(pixelSize));
     auto& px = texture_->MutablePixels();
@@ -181,6 +186,22 @@ FontAtlas::FontAtlas(Font& font, int pixelSize) : font_(font), pixelSize_(pixelS
     ascender_ = static_cast<float>(m.ascender) / 64.f;
     descender_ = static_cast<float>(m.descender) / 64.f;
     lineHeight_ = static_cast<float>(m.height) / 64.f;
+}
+
+bool FontAtlas::Grow() {
+    const int side = texture_->Width(), most = AtlasSide(pixelSize_);
+    if (side >= most) return false;
+    const int grown = std::min(side * 2, most);
+    // Texts batched this frame still draw from the old texture: it keeps what the backend holds.
+    texture_->AbandonPixels([](std::vector<std::uint8_t>& rgba) { FillClearWhite(rgba.data(), rgba.size()); });
+    auto next = std::make_shared<Texture2D>(grown, grown);
+    next->SetName(texture_->Name());
+    texture_ = std::move(next);
+    Redraw(texture_->MutablePixels());
+    texture_->Apply();
+    texture_->DropPixelsOnUpload([this](std::vector<std::uint8_t>& rgba) { Redraw(rgba); });
+    ++generation_;
+    return true;
 }
 
 FontAtlas::~FontAtlas() {
@@ -247,7 +268,11 @@ const Glyph* FontAtlas::GetGlyph(char32_t codepoint) {
     const int w = static_cast<int>(bmp.width), h = static_cast<int>(bmp.rows);
     if (w > 0 && h > 0) {
         glm::ivec2 at;
-        if (!Pack(w, h, at)) {
+        bool packed = Pack(w, h, at), grew = false;
+        while (!packed && Grow()) packed = Pack(w, h, at), grew = true;
+        // Growing rasterised every other glyph through the face's one slot: this one again.
+        if (grew && !Render(codepoint)) packed = false;
+        if (!packed) {
             if (!warnedFull_) Log::Warning("font: glyph atlas full at " + std::to_string(pixelSize_) + " px");
             warnedFull_ = true;
             return nullptr;

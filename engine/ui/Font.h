@@ -43,10 +43,16 @@ public:
     const Glyph* GetGlyph(char32_t codepoint);
     // Extra advance between two code points, pixels.
     float Kerning(char32_t left, char32_t right) const;
+    // The atlas's texture. It starts small and is replaced by one twice the side when the glyphs
+    // outgrow it (up to twelve ems a side): what was laid out from the old one must be laid out again.
     const std::shared_ptr<Texture2D>& Texture() const { return texture_; }
+    // Bumped each time the texture is replaced.
+    unsigned Generation() const { return generation_; }
 
 private:
     bool Pack(int w, int h, glm::ivec2& at);
+    // A texture of twice the side with every placed glyph where it was; false at the largest side.
+    bool Grow();
     // Loads and renders a code point's glyph into the face's slot at this atlas's size.
     bool Render(char32_t codepoint);
     // The whole atlas as it stands: white, clear, and every placed glyph's coverage in alpha.
@@ -64,6 +70,7 @@ private:
     std::unordered_map<char32_t, Glyph> glyphs_;
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
     bool warnedFull_ = false;
+    unsigned generation_ = 0;
 };
 
 class Font {

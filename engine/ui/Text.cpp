@@ -79,6 +79,7 @@ void Text::PopulateMesh(UiMesh& mesh, float pixelScale) {
     key.Clear();
     key.Add(std::string_view(text));
     key.Add(static_cast<const void*>(&atlas));
+    key.Add(atlas.Generation());
     key.Add(rect);
     key.Add(s.alignment);
     key.Add(s.wrap);
