@@ -48,8 +48,11 @@ bool Text::WriteGeometryKey(GeometryKey& key) const {
     key.Add(wrap);
     key.Add(lineSpacing);
     key.Add(maxVisibleCharacters);
-    // A build on a ladder step is done again at the exact size once the scale holds still.
-    key.Add(!builtOnStep_ || Time::FrameCount() - scaleSince_ >= SettleFrames);
+    // A build on a ladder step is done again at the exact size once the scale holds still. The canvas
+    // compares this with what it read after the last build and the graphic with what it read before
+    // it: the value the settling takes is new to both, whatever came before.
+    const long since = scaleSince_;
+    key.Add(!builtOnStep_ ? -1L : Time::FrameCount() - since >= SettleFrames ? -2L - since : since);
     return true;
 }
 
