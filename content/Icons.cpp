@@ -360,7 +360,7 @@ constexpr std::array<std::string_view, 8> ShapeNameList{"panel",  "card",   "but
 
 class Canvas {
 public:
-    explicit Canvas(engine::Texture2D& t) : px_(t.MutablePixels()) {
+    explicit Canvas(std::vector<std::uint8_t>& px) : px_(px) {
         for (std::size_t i = 0; i < px_.size(); i += 4)
             px_[i] = px_[i + 1] = px_[i + 2] = 255, px_[i + 3] = 0;
     }
@@ -469,22 +469,37 @@ struct AtlasData {
     std::map<std::string, std::shared_ptr<engine::Sprite>, std::less<>> sprites;
 };
 
+constexpr int IconsPerRow = Icons::AtlasSize / Icons::IconCell;
+
+glm::ivec2 IconCorner(std::size_t i) {
+    return {static_cast<int>(i % IconsPerRow) * Icons::IconCell,
+            Icons::AtlasSize - Icons::IconCell * (1 + static_cast<int>(i / IconsPerRow))};
+}
+
+// The whole atlas, icons then shapes, into a buffer of its size.
+void Paint(std::vector<std::uint8_t>& px) {
+    Canvas canvas(px);
+    for (std::size_t i = 0; i < IconTable.size(); ++i) {
+        const glm::ivec2 at = IconCorner(i);
+        DrawIcon(canvas, at.x, at.y, IconTable[i].fn);
+    }
+    DrawShapes(canvas);
+}
+
 AtlasData Build() {
     AtlasData data;
     data.texture = std::make_shared<engine::Texture2D>(Icons::AtlasSize, Icons::AtlasSize);
     data.texture->SetName("UiAtlas");
-    Canvas canvas(*data.texture);
+    Paint(data.texture->MutablePixels());
+    // Painted again for a new context (or a reader of the pixels): not kept beside the backend's copy.
+    data.texture->DropPixelsOnUpload(Paint);
     engine::SpriteAtlas atlas(data.texture);
-    constexpr int perRow = Icons::AtlasSize / Icons::IconCell;
     for (std::size_t i = 0; i < IconTable.size(); ++i) {
-        const int x = static_cast<int>(i % perRow) * Icons::IconCell;
-        const int y = Icons::AtlasSize - Icons::IconCell * (1 + static_cast<int>(i / perRow));
-        DrawIcon(canvas, x, y, IconTable[i].fn);
+        const glm::ivec2 at = IconCorner(i);
         data.sprites.emplace(
             std::string(IconTable[i].name),
-            atlas.Add(std::string(IconTable[i].name), {x, y, Icons::IconCell, Icons::IconCell}));
+            atlas.Add(std::string(IconTable[i].name), {at.x, at.y, Icons::IconCell, Icons::IconCell}));
     }
-    DrawShapes(canvas);
     for (const Layout& l : ShapeLayout)
         data.sprites.emplace(std::string(l.name), atlas.Add(std::string(l.name), l.rect, l.border));
     data.texture->Apply();

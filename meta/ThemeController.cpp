@@ -342,9 +342,7 @@ void ThemeController::GrabSceneBGTexture() {
         grabHeight = static_cast<int>(scale * static_cast<float>(ThemeCam->PixelHeight()));
         GrabTexture = std::make_shared<engine::RenderTexture>(grabWidth, grabHeight, depth);
         GrabTexture->SetName("GrabTexture");
-        GrabTex2D = std::make_shared<engine::Texture2D>(grabWidth, grabHeight);
-        GrabTex2D->SetName("GrabTex2D");
-        engine::Shader::SetGlobalTexture("_GrabTex", GrabTex2D);
+        engine::Shader::SetGlobalTexture("_GrabTex", GrabTexture);
     }
     engine::Log::Debug("grab texture");
     // Every camera names its own target, so there is no active target to remember and restore: the
@@ -359,5 +357,4 @@ void ThemeController::GrabSceneBGTexture() {
     GrabCam->targetTexture = GrabTexture;
     GrabCam->rect = {0, 0, 1, 1};
     GrabCam->Render();
-    engine::Renderer::ReadPixels(GrabTexture.get(), {0, 0, grabWidth, grabHeight}, *GrabTex2D);
 }

@@ -31,8 +31,9 @@ public:
     engine::Camera* GrabCam = nullptr;     // disabled; renders only into the grab texture
     float DefaultCamOrthoSize = 7;         // half-height of the reference view, world units
 
-    std::shared_ptr<engine::RenderTexture> GrabTexture;  // made at the first grab, never resized
-    std::shared_ptr<engine::Texture2D> GrabTex2D;        // what shaders read as "_GrabTex"
+    // Made at the first grab, never resized; shaders read it as "_GrabTex" (a render texture samples
+    // like any other: no copy of it is read back).
+    std::shared_ptr<engine::RenderTexture> GrabTexture;
     int grabWidth = 0, grabHeight = 0;                   // pixels
 
     std::vector<Theme*> AllTheme;        // every theme scene (children of this object)
@@ -71,7 +72,7 @@ public:
     // Replaces the character (type is not used).
     void ChangeCharacter(int type);
     float CamOrthoSize() const;
-    // Renders the interface background and the theme over it into GrabTexture, then into GrabTex2D.
+    // Renders the interface background and the theme over it into GrabTexture.
     void GrabSceneBGTexture();
 
     // The theme shown now; null when none is.

@@ -90,6 +90,11 @@ void Texture2D::KeepPixels() {
     refill_ = nullptr;
 }
 
+void Texture2D::AbandonPixels(Refill refill) {
+    GW_ASSERT(refill, "a texture's pixels abandoned with nothing to stand in for them");
+    refill_ = std::move(refill);
+}
+
 void Texture2D::Uploaded() const {
     pending_.clear();
     if (refill_) std::vector<std::uint8_t>().swap(pixels_);

@@ -72,6 +72,10 @@ public:
     void DropPixelsOnUpload(Refill refill);
     // Back to keeping the pixels: made now if dropped (before what the refill reads goes away).
     void KeepPixels();
+    // For a texture whose image is no longer wanted (its maker is gone or moved on, and nothing will
+    // draw it after this frame): refill stands in for the image from now on, without remaking the
+    // dropped copy; what is held or queued still goes to the backend at the next upload.
+    void AbandonPixels(Refill refill);
     // Whether the processor-side copy is held now.
     bool HasPixels() const { return !pixels_.empty(); }
 

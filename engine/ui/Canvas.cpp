@@ -361,8 +361,9 @@ const std::shared_ptr<Material>& Canvas::RunMaterial(const std::shared_ptr<Mater
         if (r.stencil == stencil && !r.base.owner_before(base) && !base.owner_before(r.base) &&
             !r.texture.owner_before(texture) && !texture.owner_before(r.texture) && !r.base.expired())
             return r.material;
-    // Runs of materials or textures gone are of no further use.
-    std::erase_if(runCache_, [](const Run& r) { return r.base.expired() || r.texture.expired(); });
+    // Runs of materials or textures gone are of no further use; nor one whose texture only its own
+    // material still holds (a released font atlas): no graphic can hand that texture in again.
+    std::erase_if(runCache_, [](const Run& r) { return r.base.expired() || r.texture.use_count() <= 1; });
     auto m = std::make_shared<Material>(*base);
     m->SetMainTexture(texture);
     if (stencil.comp != CompareFunction::Disabled) {

@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 
 namespace engine {
 namespace {
@@ -32,6 +33,11 @@ int AtlasSide(int pixelSize) {
     // that doubling was most of the atlases' memory.
     const int side = (pixelSize * 12 + 63) / 64 * 64;
     return std::clamp(side, 256, 2048);
+}
+// Where an atlas starts: most sizes only ever hold a label or two, a few dozen glyphs, which three
+// ems a side takes. It grows towards AtlasSide when it fills.
+int FirstAtlasSide(int pixelSize) {
+    return std::min(std::clamp((pixelSize * 3 + 63) / 64 * 64, 128, 2048), AtlasSide(pixelSize));
 }
 }  // namespace
 
@@ -126,11 +132,24 @@ float Font::MeasureWidth(std::string_view text, int pixelSize) {
     return width;
 }
 
-FontAtlas& Font::AtlasFor(int pixelSize) {
+std::shared_ptr<FontAtlas> Font::Atlas(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
+    ReleaseIdle();
     auto& slot = atlases_[pixelSize];
-    if (!slot) slot = std::make_unique<FontAtlas>(*this, pixelSize);
-    return *slot;
+    if (!slot.atlas) slot.atlas = std::make_shared<FontAtlas>(*this, pixelSize);
+    slot.lastUse = Time::FrameCount();
+    return slot.atlas;
+}
+
+void Font::ReleaseIdle() {
+    const long now = Time::FrameCount();
+    if (now == sweptFrame_) return;
+    sweptFrame_ = now;
+    for (auto it = atlases_.begin(); it != atlases_.end();) {
+        Entry& e = it->second;
+        if (e.atlas.use_count() > 1) e.lastUse = now;  // held is in use
+        it = now - e.lastUse > IdleFrames ? atlases_.erase(it) : std::next(it);
+    }
 }
 
 namespace {
@@ -155,7 +174,7 @@ void CoverageBlock(const FT_Bitmap& bmp, std::vector<std::uint8_t>& out) {
 }  // namespace
 
 FontAtlas::FontAtlas(Font& font, int pixelSize) : font_(font), pixelSize_(pixelSize) {
-    const int side = AtlasSide(pixelSize);
+    const int side = FirstAtlasSide(pixelSize);
     texture_ = std::make_shared<Texture2D>(side, side);
     texture_->SetName(font.Name() + "@" + std::to_string(pixelSize));
     auto& px = texture_->MutablePixels();
@@ -169,9 +188,27 @@ FontAtlas::FontAtlas(Font& font, int pixelSize) : font_(font), pixelSize_(pixelS
     lineHeight_ = static_cast<float>(m.height) / 64.f;
 }
 
+bool FontAtlas::Grow() {
+    const int side = texture_->Width(), most = AtlasSide(pixelSize_);
+    if (side >= most) return false;
+    const int grown = std::min(side * 2, most);
+    // Texts batched this frame still draw from the old texture: it keeps what the backend holds.
+    texture_->AbandonPixels([](std::vector<std::uint8_t>& rgba) { FillClearWhite(rgba.data(), rgba.size()); });
+    auto next = std::make_shared<Texture2D>(grown, grown);
+    next->SetName(texture_->Name());
+    texture_ = std::move(next);
+    Redraw(texture_->MutablePixels());
+    texture_->Apply();
+    texture_->DropPixelsOnUpload([this](std::vector<std::uint8_t>& rgba) { Redraw(rgba); });
+    ++generation_;
+    return true;
+}
+
 FontAtlas::~FontAtlas() {
-    // The texture may outlive the atlas (a material still holds it): it keeps an image of its own.
-    texture_->KeepPixels();
+    // The texture may outlive the atlas (a material not yet let go of still holds it), but no text
+    // draws from it any more: what it would remake for a new context no longer matters, and a blank
+    // image costs nothing to keep.
+    texture_->AbandonPixels([](std::vector<std::uint8_t>& rgba) { FillClearWhite(rgba.data(), rgba.size()); });
 }
 
 bool FontAtlas::Render(char32_t codepoint) {
@@ -231,7 +268,11 @@ const Glyph* FontAtlas::GetGlyph(char32_t codepoint) {
     const int w = static_cast<int>(bmp.width), h = static_cast<int>(bmp.rows);
     if (w > 0 && h > 0) {
         glm::ivec2 at;
-        if (!Pack(w, h, at)) {
+        bool packed = Pack(w, h, at), grew = false;
+        while (!packed && Grow()) packed = Pack(w, h, at), grew = true;
+        // Growing rasterised every other glyph through the face's one slot: this one again.
+        if (grew && !Render(codepoint)) packed = false;
+        if (!packed) {
             if (!warnedFull_) Log::Warning("font: glyph atlas full at " + std::to_string(pixelSize_) + " px");
             warnedFull_ = true;
             return nullptr;

@@ -1,7 +1,8 @@
 // A font file read by FreeType, and for each pixel size a glyph atlas: glyphs rasterised on first use
 // at exactly that size into one texture (white, coverage in alpha), so text is crisp at any scale.
 // The atlas keeps no image of its own: each new glyph is uploaded as its own block, and a new context
-// has the whole atlas rasterised again from the glyphs it placed.
+// has the whole atlas rasterised again from the glyphs it placed. An atlas no text holds and none has
+// asked for in a while is released (an animation's sizes come and go; a repeat soon after finds them).
 #pragma once
 
 #include <cstdint>
@@ -42,10 +43,16 @@ public:
     const Glyph* GetGlyph(char32_t codepoint);
     // Extra advance between two code points, pixels.
     float Kerning(char32_t left, char32_t right) const;
+    // The atlas's texture. It starts small and is replaced by one twice the side when the glyphs
+    // outgrow it (up to twelve ems a side): what was laid out from the old one must be laid out again.
     const std::shared_ptr<Texture2D>& Texture() const { return texture_; }
+    // Bumped each time the texture is replaced.
+    unsigned Generation() const { return generation_; }
 
 private:
     bool Pack(int w, int h, glm::ivec2& at);
+    // A texture of twice the side with every placed glyph where it was; false at the largest side.
+    bool Grow();
     // Loads and renders a code point's glyph into the face's slot at this atlas's size.
     bool Render(char32_t codepoint);
     // The whole atlas as it stands: white, clear, and every placed glyph's coverage in alpha.
@@ -63,6 +70,7 @@ private:
     std::unordered_map<char32_t, Glyph> glyphs_;
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
     bool warnedFull_ = false;
+    unsigned generation_ = 0;
 };
 
 class Font {
@@ -82,8 +90,14 @@ public:
     // the atlas of that size lays them out, but with no atlas made: measuring a label at many trial
     // sizes must not leave an atlas behind for each.
     float MeasureWidth(std::string_view text, int pixelSize);
-    // The atlas for a pixel size (clamped to 1..512), made on first request.
-    FontAtlas& AtlasFor(int pixelSize);
+    // The atlas for a pixel size (clamped to 1..512), made on first request. A holder of the shared
+    // one keeps it; otherwise it lives while something asks for it at least once every IdleFrames.
+    std::shared_ptr<FontAtlas> Atlas(int pixelSize);
+    FontAtlas& AtlasFor(int pixelSize) { return *Atlas(pixelSize); }
+    // Atlases this font holds now (tests, benchmarks).
+    int AtlasCount() const { return static_cast<int>(atlases_.size()); }
+    // Frames an atlas nobody holds is kept after it was last asked for: ten seconds at 60 frames.
+    static constexpr long IdleFrames = 600;
 
 private:
     friend class FontAtlas;
@@ -95,7 +109,15 @@ private:
     std::vector<std::uint8_t> data_;  // FreeType reads the face from here for its whole life
     void* face_ = nullptr;            // FT_Face
     int currentSize_ = 0;
-    std::map<int, std::unique_ptr<FontAtlas>> atlases_;
+    // Releases the atlases nobody holds that were not asked for in IdleFrames; at most once a frame.
+    void ReleaseIdle();
+
+    struct Entry {
+        std::shared_ptr<FontAtlas> atlas;
+        long lastUse = 0;  // Time::FrameCount of the last request, or of the last sweep that found it held
+    };
+    std::map<int, Entry> atlases_;
+    long sweptFrame_ = -1;
 };
 
 // UTF-8 to code points; a malformed byte becomes U+FFFD and decoding goes on with the next byte.

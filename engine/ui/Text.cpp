@@ -6,7 +6,9 @@
 #include <typeinfo>
 
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 
 namespace engine {
@@ -21,11 +23,20 @@ std::shared_ptr<Texture> Text::MainTexture() const {
     return Texture2D::White();
 }
 
-namespace {
-int PixelSizeOf(float fontSize, float pixelScale) {
-    return std::clamp(static_cast<int>(std::lround(fontSize * pixelScale)), 1, 512);
+int Text::RasterSize(float fontSize, float canvasScale, float ownScale) {
+    const float rest = std::max(fontSize * canvasScale, 1.f);
+    const float exact = rest * ownScale;
+    if (std::abs(ownScale - 1.f) < 1e-3f || !(exact > 0.f)) return std::clamp(static_cast<int>(std::lround(exact)), 1, 512);
+    // Three steps an octave from the size at rest: a doubled label is still exact, and the most a
+    // glyph is drawn scaled down is by a fifth. Below 8 pixels text is a smudge anyway: one step
+    // does for all of it.
+    constexpr float StepsPerOctave = 3.f, Smallest = 8.f;
+    float step = std::ceil(std::log2(exact / rest) * StepsPerOctave - 1e-3f);
+    const float lowest = std::ceil(std::log2(std::min(Smallest, rest) / rest) * StepsPerOctave - 1e-3f);
+    step = std::max(step, lowest);
+    const float size = rest * std::exp2(step / StepsPerOctave);
+    return std::clamp(static_cast<int>(std::lround(size)), 1, 512);
 }
-}  // namespace
 
 bool Text::WriteGeometryKey(GeometryKey& key) const {
     if (typeid(*this) != typeid(Text)) return false;
@@ -37,6 +48,11 @@ bool Text::WriteGeometryKey(GeometryKey& key) const {
     key.Add(wrap);
     key.Add(lineSpacing);
     key.Add(maxVisibleCharacters);
+    // A build on a ladder step is done again at the exact size once the scale holds still. The canvas
+    // compares this with what it read after the last build and the graphic with what it read before
+    // it: the value the settling takes is new to both, whatever came before.
+    const long since = scaleSince_;
+    key.Add(!builtOnStep_ ? -1L : Time::FrameCount() - since >= SettleFrames ? -2L - since : since);
     return true;
 }
 
@@ -45,9 +61,16 @@ void Text::PopulateMesh(UiMesh& mesh, float pixelScale) {
     if (!f || text.empty() || fontSize <= 0) return;
     const RectTransform* rt = rectTransform();
     const UiRect rect = rt ? rt->Rect() : UiRect{};
-    const int pixelSize = PixelSizeOf(fontSize, pixelScale);
-    FontAtlas& atlas = f->AtlasFor(pixelSize);
-    lastAtlas_ = &atlas;
+    const Canvas* canvas = GetCanvas();
+    const float canvasScale = canvas ? canvas->ScaleFactor() : 1.f;
+    if (pixelScale != builtScale_) scaleSince_ = Time::FrameCount();
+    builtScale_ = pixelScale;
+    const bool settled = Time::FrameCount() - scaleSince_ >= SettleFrames;
+    const float ownScale = settled || !(canvasScale > 0) ? 1.f : pixelScale / canvasScale;
+    const int pixelSize = RasterSize(fontSize, settled ? pixelScale : canvasScale, ownScale);
+    builtOnStep_ = pixelSize != RasterSize(fontSize, pixelScale, 1.f);
+    lastAtlas_ = f->Atlas(pixelSize);
+    FontAtlas& atlas = *lastAtlas_;
     TextLayoutSettings s;
     s.alignment = alignment;
     s.wrap = wrap;
@@ -59,6 +82,7 @@ void Text::PopulateMesh(UiMesh& mesh, float pixelScale) {
     key.Clear();
     key.Add(std::string_view(text));
     key.Add(static_cast<const void*>(&atlas));
+    key.Add(atlas.Generation());
     key.Add(rect);
     key.Add(s.alignment);
     key.Add(s.wrap);

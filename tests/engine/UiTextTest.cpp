@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
@@ -187,6 +191,146 @@ TEST_F(UiTextCanvasTest, GlyphsRasteriseAtTheirOnScreenSize) {
     EXPECT_NEAR(quad2, quad1, 0.5f);
     // Two runs of the atlas texture would mean two draws: a text's glyphs share one sub-mesh.
     EXPECT_EQ(canvas->BatchMesh().SubMeshes().size(), 1u);
+}
+
+// A label of its own font (so the atlases counted are its own) on a canvas, rebuilt once a frame.
+class UiTextAtlasTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        font = Font::Load("Fonts/DejaVuSans.ttf");
+        ASSERT_NE(font, nullptr);
+        GameObject* canvasGo = GameObject::CreateWith<RectTransform>("canvas");
+        canvas = canvasGo->AddComponent<Canvas>();
+        go = GameObject::CreateWith<RectTransform>("label", canvasGo);
+        text = go->AddComponent<Text>();
+        text->font = font;
+        text->text = "Hi 12";
+        text->fontSize = 30;
+        static_cast<RectTransform*>(go->transform())->sizeDelta = {400, 200};
+    }
+    void Frame() {
+        Frames(1);
+        canvas->Rebuild();
+    }
+    void SetScale(float s) { go->transform()->SetLocalScale({s, s, 1}); }
+    // The on-screen height of the label's 'H', pixels.
+    float ScreenHeightOfH(float scale) const {
+        for (const PlacedGlyph& g : text->LastLayout().glyphs)
+            if (g.source == 0) return (g.max.y - g.min.y) * scale;
+        return 0;
+    }
+    std::shared_ptr<Font> font;
+    Canvas* canvas = nullptr;
+    GameObject* go = nullptr;
+    Text* text = nullptr;
+};
+
+TEST_F(UiTextAtlasTest, AScaleAnimationDrawsFromAFewAtlasesAtTheRightSizeAndKeepsThemForItsRepeats) {
+    // The 'H' at every whole pixel size it passes through, for what it should measure on screen.
+    auto exactH = [&](int px) { return static_cast<float>(font->AtlasFor(px).GetGlyph('H')->rect.w); };
+    std::set<int> sizes;
+    std::set<const FontAtlas*> firstRepeat;
+    int atlasesAfterFirst = 0;
+    for (int repeat = 0; repeat < 4; ++repeat) {
+        for (int f = 0; f <= 90; ++f) {
+            const float scale = 0.55f + 1.15f * static_cast<float>(f) / 90.f;  // 16.5 to 51 pixels
+            SetScale(scale);
+            Frame();
+            const int px = text->LastAtlas()->PixelSize();
+            const float exact = 30 * scale;
+            EXPECT_GE(px, std::floor(exact)) << "drawn down from the size at or above, never stretched up";
+            EXPECT_LE(px, exact * 1.27f + 1) << "at most a third of an octave above";
+            // However big its atlas, the glyph shows at the size it has on screen, within a pixel.
+            EXPECT_NEAR(ScreenHeightOfH(scale), exactH(static_cast<int>(std::lround(exact))), 1.2f) << exact;
+            sizes.insert(px);
+            if (repeat == 0) firstRepeat.insert(text->LastAtlas());
+        }
+        if (repeat == 0) atlasesAfterFirst = static_cast<int>(firstRepeat.size());
+        // The exact sizes asked for by this test's measuring are let go of: only the label's count.
+        for (int f = 0; f < 60; ++f) Frame();
+    }
+    EXPECT_LE(sizes.size(), 6u) << "a ladder's few steps, not one atlas for each of 35 pixel sizes";
+    EXPECT_EQ(static_cast<int>(sizes.size()), atlasesAfterFirst) << "the repeats found the first one's atlases";
+
+    // Left at a scale, the label is built again at its exact size once it holds still.
+    SetScale(1.3f);
+    Frame();
+    for (long f = 0; f <= Text::SettleFrames; ++f) Frame();
+    EXPECT_EQ(text->LastAtlas()->PixelSize(), 39);
+}
+
+TEST_F(UiTextAtlasTest, AnAtlasNobodyUsesIsReleasedAndMadeAgainWhenALabelNeedsIt) {
+    Frame();
+    ASSERT_EQ(text->LastAtlas()->PixelSize(), 30);
+    std::weak_ptr<FontAtlas> first = font->Atlas(30);
+    std::weak_ptr<Texture2D> firstTexture = text->LastAtlas()->Texture();
+    text->fontSize = 20;
+    Frame();
+    ASSERT_EQ(text->LastAtlas()->PixelSize(), 20);
+
+    // As a backend does once it holds the pixels: the atlas's copy goes.
+    if (auto t = firstTexture.lock()) t->Uploaded();
+    for (long f = 0; f <= Font::IdleFrames; ++f) Frame();
+    font->AtlasFor(20);  // the font looks for idle atlases as it is asked for one
+    EXPECT_TRUE(first.expired()) << "nothing held the 30 pixel atlas for ten seconds";
+    EXPECT_EQ(font->AtlasCount(), 1) << "the one the label shows stays, held, however long ago it was asked for";
+
+    // A texture outliving its atlas (a material held it) is not remade at the release, and when read is
+    // blank, not drawn from the freed atlas.
+    if (auto t = firstTexture.lock()) {
+        EXPECT_FALSE(t->HasPixels());
+        const std::vector<std::uint8_t>& px = t->Pixels();
+        ASSERT_EQ(px.size(), static_cast<std::size_t>(t->Width()) * t->Height() * 4);
+        bool clear = true;
+        for (std::size_t i = 3; i < px.size(); i += 4) clear = clear && px[i] == 0;
+        EXPECT_TRUE(clear);
+    } else {
+        ADD_FAILURE() << "the canvas's run was expected to hold the texture until its next new run";
+    }
+
+    text->fontSize = 30;
+    Frame();
+    Frame();
+    FontAtlas* again = text->LastAtlas();
+    ASSERT_EQ(again->PixelSize(), 30);
+    ASSERT_EQ(text->LastLayout().glyphs.size(), 4u);  // "Hi12": the space has no glyph
+    const Glyph* h = again->GetGlyph('H');
+    ASSERT_GT(h->rect.w, 0);
+    const Color inside = again->Texture()->GetPixel(h->rect.x + 1, h->rect.y + h->rect.w / 2);
+    EXPECT_GT(inside.a, 0.5f) << "the new atlas rasterised the label's glyphs again";
+    EXPECT_TRUE(firstTexture.expired()) << "the canvas let go of the released atlas's texture";
+}
+
+// A label laid out from an atlas that grows (another label filled it) must not keep the old texture's
+// coordinates: they would sample the wrong places of the larger one.
+TEST_F(UiTextAtlasTest, AGrownAtlasKeepsItsGlyphsAndItsLabelsLayOutAgain) {
+    Frame();
+    FontAtlas* atlas = text->LastAtlas();
+    const int side = atlas->Texture()->Width();
+    const unsigned generation = atlas->Generation();
+    const Glyph h = *atlas->GetGlyph('H');
+    const unsigned layouts = text->Layouts();
+
+    GameObject* other = GameObject::CreateWith<RectTransform>("other", canvas->gameObject());
+    auto* many = other->AddComponent<Text>();
+    many->font = font;
+    many->fontSize = 30;
+    static_cast<RectTransform*>(other->transform())->sizeDelta = {4000, 400};
+    for (char c = '!'; c <= '~'; ++c) many->text += c;
+    Frame();
+    Frame();
+    ASSERT_EQ(many->LastAtlas(), atlas);
+    ASSERT_GT(atlas->Generation(), generation);
+    const int grown = atlas->Texture()->Width();
+    EXPECT_GT(grown, side);
+    EXPECT_EQ(atlas->GetGlyph('H')->rect, h.rect) << "glyphs keep their place";
+    EXPECT_GT(atlas->Texture()->GetPixel(h.rect.x + 1, h.rect.y + h.rect.w / 2).a, 0.5f)
+        << "and are in the grown texture";
+    EXPECT_GT(text->Layouts(), layouts);
+    const PlacedGlyph& g = text->LastLayout().glyphs[0];
+    EXPECT_NEAR(g.uv.x * static_cast<float>(grown), static_cast<float>(h.rect.x), 1e-3f);
+    EXPECT_EQ(text->MainTexture(), atlas->Texture());
 }
 
 }  // namespace

@@ -77,10 +77,14 @@ TEST_F(ThemeDrawTest, EveryThemeDrawsBehindTheBottlesAndIntoTheGrabTexture) {
 
         // The grab holds the backdrop without the bottles: where no bottle stands (the bottom edge)
         // it matches the screen.
-        ASSERT_NE(ctl->GrabTex2D, nullptr);
-        EXPECT_EQ(ctl->GrabTex2D->Width(), size.x);
+        ASSERT_NE(ctl->GrabTexture, nullptr);
+        ASSERT_EQ(ctl->GrabTexture->Width(), size.x);
+        const auto global = engine::Shader::GetGlobalTexture(engine::Shader::PropertyToID("_GrabTex"));
+        ASSERT_EQ(global, ctl->GrabTexture) << "what shaders read as _GrabTex is the grab";
+        engine::Texture2D grab(size.x, size.y);
+        ASSERT_TRUE(engine::Renderer::ReadPixels(ctl->GrabTexture.get(), {0, 0, size.x, size.y}, grab));
         for (const glm::ivec2 at : {glm::ivec2(size.x / 2, 4), glm::ivec2(size.x / 2, size.y - 4)}) {
-            const engine::Color grabbed = ctl->GrabTex2D->GetPixel(at.x, at.y);
+            const engine::Color grabbed = grab.GetPixel(at.x, at.y);
             const engine::Color seen = shot.GetPixel(at.x, at.y);
             EXPECT_LT(Distance(grabbed, seen), 0.08f) << at.x << "," << at.y;
         }

@@ -271,18 +271,16 @@ TEST_F(ThemeTest, GrabTextureTakesItsSizeFromQualityAtTheFirstGrabOnly) {
         ctl->ShowTheme(0);
         ASSERT_NE(ctl->GrabTexture, nullptr);
         const auto first = ctl->GrabTexture;
-        const auto first2D = ctl->GrabTex2D;
         EXPECT_EQ(first->Width(), c.width);
         EXPECT_EQ(first->Height(), c.height);
         EXPECT_EQ(first->DepthBits(), c.depth);
-        EXPECT_EQ(first2D->Width(), c.width);
-        EXPECT_EQ(engine::Shader::GetGlobalTexture(engine::Shader::PropertyToID("_GrabTex")), first2D);
+        EXPECT_EQ(engine::Shader::GetGlobalTexture(engine::Shader::PropertyToID("_GrabTex")), first)
+            << "shaders sample the grab itself";
 
         // A second change on a bigger screen grabs again, into the same texture of the same size.
         UseScreen({1080, 1920});
         ctl->ShowTheme(1);
         EXPECT_EQ(ctl->GrabTexture, first);
-        EXPECT_EQ(ctl->GrabTex2D, first2D);
         EXPECT_EQ(ctl->GrabTexture->Width(), c.width);
         EXPECT_EQ(ctl->grabHeight, c.height);
         EXPECT_EQ(log.Count("grab texture"), 2);

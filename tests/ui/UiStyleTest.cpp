@@ -55,6 +55,16 @@ TEST(UiAtlas, EveryIconHasInkInsideAndClearEdges) {
     }
 }
 
+// The atlas keeps no copy beside the backend's; the one painted again for a new context must be the
+// same picture, or every icon and panel would change after the context is lost.
+TEST(UiAtlas, DropsItsPixelsOnceUploadedAndPaintsTheSameAgain) {
+    const auto& atlas = *Icons::Atlas();
+    const std::vector<std::uint8_t> before = atlas.Pixels();
+    atlas.Uploaded();  // as the backend does once it holds them
+    EXPECT_FALSE(atlas.HasPixels());
+    EXPECT_TRUE(atlas.Pixels() == before);
+}
+
 TEST(UiAtlas, IconsDifferFromEachOther) {
     // A copy-paste slip in the icon table would draw one shape under two names.
     const auto& atlas = *Icons::Atlas();
