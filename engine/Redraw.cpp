@@ -95,11 +95,24 @@ Kind KindOf(const RenderComponent& r) {
     return static_cast<Kind>(s.kind);
 }
 
+// Each drawable camera's view as the frame's look worked it out, for the region worked out right after.
+std::vector<std::pair<const Camera*, glm::mat4>>& Views() {
+    static std::vector<std::pair<const Camera*, glm::mat4>> views;
+    return views;
+}
+
+glm::mat4 ViewOf(const Camera& c) {
+    for (const auto& [camera, view] : Views())
+        if (camera == &c) return view;
+    return c.ViewMatrix();
+}
+
 // Writes what the frame would draw that no stamp covers; true when some of it moves with the clock.
 bool WriteUnguarded(GeometryKey& cameraKey, GeometryKey& key) {
     key.Clear();
     cameraKey.Clear();
     cameraKey.Add(Renderer::ScreenSize());
+    Views().clear();
     for (const Camera* c : Camera::All()) {
         if (c->IsDestroyRequested() || !c->IsActiveAndEnabled()) continue;
         CameraKey k{c,
@@ -117,7 +130,8 @@ bool WriteUnguarded(GeometryKey& cameraKey, GeometryKey& key) {
                     static_cast<std::uint8_t>(c->clearFlags),
                     static_cast<std::uint8_t>(c->isMain)};
         cameraKey.Add(k);
-        cameraKey.Add(c->ViewMatrix());
+        Views().emplace_back(c, c->ViewMatrix());
+        cameraKey.Add(Views().back().second);
         // What the screen records do not follow: effects worked over the whole image, late draws.
         cameraKey.Add(c->CommandLists().size());
     }
@@ -454,7 +468,7 @@ void Redraw::ComputeRegion(bool clockDue) {
         if (!Drawable(c) || c->targetTexture) continue;
         if (!c->CommandLists().empty() || HasEffects(*c)) region_.AddWhole();
         const glm::ivec4 viewport = ViewportOf(*c);
-        const glm::mat4 vp = c->ProjectionMatrix() * c->ViewMatrix();
+        const glm::mat4 vp = c->ProjectionMatrix() * ViewOf(*c);
         if (c->IsOwned()) {
             RenderComponent* owner = c->Owner();
             auto* canvas = owner && KindOf(*owner) == kCanvas ? static_cast<Canvas*>(owner) : nullptr;
@@ -557,7 +571,7 @@ void Redraw::ComputeRegion(bool clockDue) {
         PixelRect rect;
         for (Camera* c : cameras)
             if (Drawable(c) && !c->targetTexture && !c->IsOwned())
-                rect = rect.Union(Project(c->ProjectionMatrix() * c->ViewMatrix(), lo, hi, ViewportOf(*c)));
+                rect = rect.Union(Project(c->ProjectionMatrix() * ViewOf(*c), lo, hi, ViewportOf(*c)));
         t.projectorRectsNow[i] = rect.Empty() ? PixelRect{0, 0, 1, 1} : rect;  // drawn: never empty
     }
     auto dirtyProjector = [&](std::size_t i) {
