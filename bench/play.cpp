@@ -18,6 +18,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Redraw.h"
 #include "engine/Store.h"
 #include "engine/World.h"
 #include "engine/render/Renderer.h"
@@ -128,6 +129,10 @@ int main() {
     engine::Log::SetEnabled(false);
     engine::Random::Seed(5);
     engine::World::Get().SetRenderHook([] { engine::Renderer::RenderFrame(); });  // null backend
+    // As the game runs it: unchanged frames left out, drawn frames drawn only where the screen changed,
+    // so what working that out costs is in the figures.
+    engine::Redraw::SetSkipping(true);
+    engine::Redraw::SetPartial(true);
     // A player who has been here before, with the props unlocked and a deep stock of them.
     engine::Store::SetInt("HasSelectGender", 1);
     engine::Store::SetInt("IsFirstPlay", 0);

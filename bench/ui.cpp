@@ -17,6 +17,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Redraw.h"
 #include "engine/Store.h"
 #include "engine/World.h"
 #include "engine/render/Renderer.h"
@@ -116,6 +117,10 @@ int main() {
     engine::Log::SetEnabled(false);
     engine::Random::Seed(5);
     engine::World::Get().SetRenderHook([] { engine::Renderer::RenderFrame(); });  // null backend
+    // As the game runs it: unchanged frames left out, drawn frames drawn only where the screen changed,
+    // so what working that out costs is in the figures.
+    engine::Redraw::SetSkipping(true);
+    engine::Redraw::SetPartial(true);
     // A player who has been here before: the game opens on the home screen.
     engine::Store::SetInt("HasSelectGender", 1);
     engine::Store::SetInt("IsFirstPlay", 0);

@@ -95,11 +95,24 @@ Kind KindOf(const RenderComponent& r) {
     return static_cast<Kind>(s.kind);
 }
 
+// Each drawable camera's view as the frame's look worked it out, for the region worked out right after.
+std::vector<std::pair<const Camera*, glm::mat4>>& Views() {
+    static std::vector<std::pair<const Camera*, glm::mat4>> views;
+    return views;
+}
+
+glm::mat4 ViewOf(const Camera& c) {
+    for (const auto& [camera, view] : Views())
+        if (camera == &c) return view;
+    return c.ViewMatrix();
+}
+
 // Writes what the frame would draw that no stamp covers; true when some of it moves with the clock.
 bool WriteUnguarded(GeometryKey& cameraKey, GeometryKey& key) {
     key.Clear();
     cameraKey.Clear();
     cameraKey.Add(Renderer::ScreenSize());
+    Views().clear();
     for (const Camera* c : Camera::All()) {
         if (c->IsDestroyRequested() || !c->IsActiveAndEnabled()) continue;
         CameraKey k{c,
@@ -117,7 +130,8 @@ bool WriteUnguarded(GeometryKey& cameraKey, GeometryKey& key) {
                     static_cast<std::uint8_t>(c->clearFlags),
                     static_cast<std::uint8_t>(c->isMain)};
         cameraKey.Add(k);
-        cameraKey.Add(c->ViewMatrix());
+        Views().emplace_back(c, c->ViewMatrix());
+        cameraKey.Add(Views().back().second);
         // What the screen records do not follow: effects worked over the whole image, late draws.
         cameraKey.Add(c->CommandLists().size());
     }
@@ -164,16 +178,8 @@ struct Hash {
     }
 };
 
-// A texture some tracked material samples, and who draws with it this frame.
-struct TextureUse {
-    const Texture* texture;
-    RenderComponent* renderer;  // null: a projector
-    int projector;
-};
-
 struct Tracking {
     std::uint64_t frame = 0;
-    std::vector<TextureUse> uses;
     std::vector<const Texture*> changedTextures;
     bool texturesOverflow = false;
     std::vector<PixelRect> vanished;
@@ -199,39 +205,29 @@ Tracking& T() {
     return t;
 }
 
-void HashMaterial(Hash& h, const Material* m, RenderComponent* user, int projector, bool& clock) {
+// A material as its versions tell it: itself, its shader and the render state no setter guards.
+void MixMaterial(Hash& h, const Material* m, bool& clock) {
     h.Ptr(m);
     if (!m) return;
     const Shader* shader = m->GetShader();
     h.Ptr(shader);
     if (shader) h.Mix(shader->Version());
     if (ReadsClock(shader)) clock = true;
-    h.Mix(static_cast<std::uint64_t>(m->RenderQueue()));
+    h.Mix(m->Version());
     h.Mix(static_cast<std::uint64_t>(m->state.blend) | static_cast<std::uint64_t>(m->state.depthTest) << 8 |
           static_cast<std::uint64_t>(m->state.depthWrite) << 16 | static_cast<std::uint64_t>(m->state.cull) << 24);
-    for (const auto& [id, v] : m->Values()) {
-        h.Mix(static_cast<std::uint64_t>(id) << 8 | static_cast<std::uint64_t>(v.type));
-        h.Floats(v.value);
-        h.Ptr(v.texture.get());
-        if (v.texture) {
-            h.Mix(v.texture->Version());
-            T().uses.push_back({v.texture.get(), user, projector});
-        }
-    }
 }
 
-// A transform's own values, hashed as they are stored.
-struct LocalValues {
-    glm::vec3 position;
-    glm::quat rotation;
-    glm::vec3 scale;
-    float pad[2] = {0, 0};
-};
-static_assert(sizeof(LocalValues) == 12 * sizeof(float), "no padding: hashed as words");
+bool Samples(const Material* m, const Texture* texture) {
+    if (!m) return false;
+    for (const auto& [id, v] : m->Values())
+        if (v.texture.get() == texture) return true;
+    return false;
+}
 
-// What a renderer shows whichever camera draws it, once a frame. The world matrix is worked out
-// again only when a local value along the transform chain changed: hashing the chain is far
-// cheaper than composing it.
+// What a renderer shows whichever camera draws it, once a frame, from versions: the newest along
+// its transform chain (any link that moved or was re-parented took a version newer than all), its
+// mesh's and its materials'. The world matrix is worked out again only when the chain moved.
 std::uint64_t BaseSignature(RenderComponent& r) {
     RenderComponent::ScreenRecord& s = r.Screen();
     if (s.frame == T().frame) return s.base;
@@ -243,24 +239,22 @@ std::uint64_t BaseSignature(RenderComponent& r) {
           static_cast<std::uint64_t>(r.castShadows) << 32);
     if (KindOf(r) == kMesh) {
         const auto& mr = static_cast<const MeshRenderer&>(r);
-        Hash chain;
-        for (const Transform* t = r.transform(); t; t = t->Parent()) {
-            chain.Ptr(t);
-            chain.Floats(LocalValues{t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
-        }
-        if (chain.h != s.chain) {
+        std::uint64_t chain = 0;
+        for (const Transform* t = r.transform(); t; t = t->Parent()) chain = std::max(chain, t->Version());
+        if (chain != s.chain) {
             s.world = r.transform()->LocalToWorldMatrix();
-            s.chain = chain.h;
+            s.chain = chain;
         }
-        h.Mix(chain.h);
+        h.Mix(chain);
         h.Ptr(mr.mesh.get());
         if (mr.mesh) h.Mix(mr.mesh->Version());
     } else if (KindOf(r) == kParticles) {
         if (const auto* ps = r.GetComponent<ParticleSystem>()) h.Mix(static_cast<std::uint64_t>(ps->ParticleCount()));
     }
     bool clock = false;
-    for (const auto& m : r.SharedMaterials()) HashMaterial(h, m.get(), &r, -1, clock);
+    for (const auto& m : r.SharedMaterials()) MixMaterial(h, m.get(), clock);
     s.readsClock = clock;
+    s.materialsFrame = s.frame;
     s.base = h.h;
     return s.base;
 }
@@ -450,7 +444,6 @@ float Redraw::ClockFor(const RenderComponent& renderer, float now) {
 void Redraw::ComputeRegion(bool clockDue) {
     Tracking& t = T();
     ++t.frame;
-    t.uses.clear();
     region_.Reset(Renderer::ScreenSize());
     if (whole_ || t.texturesOverflow || untracked_) region_.AddWhole();
     const bool fresh = untracked_;  // every renderer is drawn again, with the clock as it is now
@@ -475,10 +468,10 @@ void Redraw::ComputeRegion(bool clockDue) {
         if (!Drawable(c) || c->targetTexture) continue;
         if (!c->CommandLists().empty() || HasEffects(*c)) region_.AddWhole();
         const glm::ivec4 viewport = ViewportOf(*c);
-        const glm::mat4 vp = c->ProjectionMatrix() * c->ViewMatrix();
+        const glm::mat4 vp = c->ProjectionMatrix() * ViewOf(*c);
         if (c->IsOwned()) {
             RenderComponent* owner = c->Owner();
-            auto* canvas = dynamic_cast<Canvas*>(owner);
+            auto* canvas = owner && KindOf(*owner) == kCanvas ? static_cast<Canvas*>(owner) : nullptr;
             if (canvas && !canvas->IsDestroyRequested()) {
                 // The canvas as a whole: where it is placed, and its runs' materials changing value.
                 RenderComponent::ScreenRecord& s = canvas->Screen();
@@ -487,8 +480,9 @@ void Redraw::ComputeRegion(bool clockDue) {
                 bool clock = false;
                 for (const auto& m : canvas->SharedMaterials()) {
                     list.Ptr(m.get());
-                    HashMaterial(values, m.get(), canvas, -1, clock);
+                    MixMaterial(values, m.get(), clock);
                 }
+                s.materialsFrame = t.frame;
                 if (list.h == s.materialList && values.h != s.materialValues) s.forced = true;
                 s.materialList = list.h;
                 s.materialValues = values.h;
@@ -563,7 +557,7 @@ void Redraw::ComputeRegion(bool clockDue) {
         h.Floats(p->TextureMatrix());
         h.Mix(p->ignoreLayers);
         bool clock = false;
-        HashMaterial(h, p->material.get(), nullptr, static_cast<int>(i), clock);
+        MixMaterial(h, p->material.get(), clock);
         if (clock) h.Float(now);
         t.projectorSignaturesNow[i] = h.h;
         const glm::mat4 toWorld = glm::inverse(p->ViewProjection());
@@ -577,7 +571,7 @@ void Redraw::ComputeRegion(bool clockDue) {
         PixelRect rect;
         for (Camera* c : cameras)
             if (Drawable(c) && !c->targetTexture && !c->IsOwned())
-                rect = rect.Union(Project(c->ProjectionMatrix() * c->ViewMatrix(), lo, hi, ViewportOf(*c)));
+                rect = rect.Union(Project(c->ProjectionMatrix() * ViewOf(*c), lo, hi, ViewportOf(*c)));
         t.projectorRectsNow[i] = rect.Empty() ? PixelRect{0, 0, 1, 1} : rect;  // drawn: never empty
     }
     auto dirtyProjector = [&](std::size_t i) {
@@ -588,15 +582,25 @@ void Redraw::ComputeRegion(bool clockDue) {
     // Textures a camera draws into each frame: what samples them is drawn again when what the camera
     // sees changed.
     auto dirtyUsers = [&](const Texture* texture, bool drawnInto) {
+        // Looked for only now: a frame rarely changes a texture, while every frame signs its renderers.
         bool known = false;
-        for (const TextureUse& u : t.uses) {
-            if (u.texture != texture) continue;
-            known = true;
-            if (u.renderer)
-                u.renderer->Screen().forced = true;
-            else
-                dirtyProjector(static_cast<std::size_t>(u.projector));
+        for (RenderComponent* r : renderers) {
+            RenderComponent::ScreenRecord& s = r->Screen();
+            if (s.materialsFrame != t.frame) continue;  // not drawn this frame
+            for (const auto& m : r->SharedMaterials())
+                if (Samples(m.get(), texture)) {
+                    known = true;
+                    s.forced = true;
+                    break;
+                }
         }
+        for (std::size_t i = 0; i < projectors.size(); ++i)
+            if (t.projectorSignaturesNow[i] && Samples(projectors[i]->material.get(), texture)) {
+                known = true;
+                dirtyProjector(i);
+            }
+        for (const Camera* c : cameras)
+            if (Drawable(c) && c->targetTexture && Samples(c->replacementMaterial.get(), texture)) known = true;
         if (known) return;
         // Sampled by nothing drawn: it reaches the screen only as a global value, if at all. A camera's
         // target that nothing samples may be shown some other way (an effect's copy): taken as all.
@@ -611,7 +615,7 @@ void Redraw::ComputeRegion(bool clockDue) {
         Hash h;
         h.Ptr(c);
         bool clock = false;
-        HashMaterial(h, c->replacementMaterial.get(), nullptr, -1, clock);
+        MixMaterial(h, c->replacementMaterial.get(), clock);
         if (c->IsOwned() || clock) h.Float(now);  // not followed: taken as changed
         const bool casters = c->replacementMaterial != nullptr;
         for (RenderComponent* r : renderers) {

@@ -99,6 +99,9 @@ public:
     // drawn again, so that drawing its neighbours over it matches what is on screen.
     static float ClockFor(const class RenderComponent& renderer, float now);
     static std::uint64_t Stamp() { return stamp_; }
+    // A version no transform or material had before: taken when made and on every real change, so a
+    // record compares versions (the newest along a transform chain tells whether any link moved).
+    static std::uint64_t NewVersion() { return ++versions_; }
 
     // On: unchanged frames are skipped. Off (the default): every frame draws.
     static void SetSkipping(bool on) { skipping_ = on; }
@@ -135,7 +138,7 @@ private:
 
     static void ComputeRegion(bool clockDue);
 
-    static inline std::uint64_t stamp_ = 1, drawnStamp_ = 0;
+    static inline std::uint64_t stamp_ = 1, drawnStamp_ = 0, versions_ = 0;
     static inline bool skipping_ = false, lastDrawn_ = false, partial_ = true, whole_ = true;
     static inline bool tracking_ = false;  // the frame being drawn follows the records
     static inline bool untracked_ = true;  // a frame was drawn that the records did not follow

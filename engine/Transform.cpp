@@ -112,12 +112,14 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     owner_->MarkHierarchyChanged();
+    Changed();
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
         const glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.f);
         localScale_ = glm::vec3(ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0,
                                 ps.z != 0 ? scale.z / ps.z : 0);
+        Changed();
     }
     owner_->OnHierarchyActiveMaybeChanged(wasActive);
     return true;
@@ -129,6 +131,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Changed();
 }
 
 Transform* Transform::GetChild(int index) const {

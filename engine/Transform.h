@@ -2,6 +2,7 @@
 // values derived from the chain of parents. Owned by its scene object.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -33,20 +34,20 @@ public:
     void SetLocalPosition(const glm::vec3& p) {
         if (p == localPosition_) return;
         localPosition_ = p;
-        Redraw::Mark();
+        Changed();
     }
     const glm::quat& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& q) {
         const glm::quat n = glm::normalize(q);
         if (n == localRotation_) return;
         localRotation_ = n;
-        Redraw::Mark();
+        Changed();
     }
     const glm::vec3& LocalScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& s) {
         if (s == localScale_) return;
         localScale_ = s;
-        Redraw::Mark();
+        Changed();
     }
     // Degrees, applied Z, then X, then Y (the order the table and the interface are authored in).
     glm::vec3 LocalEulerAngles() const;
@@ -71,6 +72,9 @@ public:
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
 
+    // Raised with every change of a local value or of the parent.
+    std::uint64_t Version() const { return version_; }
+
     Transform* Parent() const { return parent_; }
     // Re-parents; with worldPositionStays the world position, rotation and scale are kept. Refuses
     // (with a log line) to make an object its own ancestor. Null makes it a root.
@@ -90,6 +94,10 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    void Changed() {
+        Redraw::Mark();
+        version_ = Redraw::NewVersion();
+    }
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -97,6 +105,7 @@ private:
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
+    std::uint64_t version_ = Redraw::NewVersion();
 };
 
 }  // namespace engine

@@ -36,7 +36,7 @@ Material::Material(const Material& other)
       values_(other.values_) {}
 
 void Material::SetShader(Shader* shader) {
-    Redraw::Mark();
+    Changed();
     shader_ = shader;
     if (shader) {
         renderQueue_ = shader->Options().renderQueue;
@@ -67,7 +67,7 @@ void Material::SetFloat(int id, float v) {
     if (const ShaderValue* now = Find(id); now && now->type == ShaderValue::Type::Float && now->value == value)
         return;
     Slot(id, ShaderValue::Type::Float).value = value;
-    Redraw::Mark();
+    Changed();
 }
 
 void Material::SetColor(int id, const Color& c) {
@@ -78,7 +78,7 @@ void Material::SetVector(int id, const glm::vec4& v) {
     if (id < 0) return;
     if (const ShaderValue* now = Find(id); now && now->type == ShaderValue::Type::Vector && now->value == v) return;
     Slot(id, ShaderValue::Type::Vector).value = v;
-    Redraw::Mark();
+    Changed();
 }
 
 void Material::SetTexture(int id, std::shared_ptr<Texture> t) {
@@ -86,7 +86,7 @@ void Material::SetTexture(int id, std::shared_ptr<Texture> t) {
     if (const ShaderValue* now = Find(id); now && now->type == ShaderValue::Type::Texture && now->texture == t)
         return;
     Slot(id, ShaderValue::Type::Texture).texture = std::move(t);
-    Redraw::Mark();
+    Changed();
 }
 
 float Material::GetFloat(int id) const {

@@ -2,6 +2,7 @@
 // instance (a bottle's own liquid colours); properties are addressed by ids from Shader::PropertyToID.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Color.h"
+#include "engine/Redraw.h"
 #include "engine/render/RenderState.h"
 #include "engine/render/Shader.h"
 
@@ -66,9 +68,12 @@ public:
     int RenderQueue() const { return renderQueue_; }
     void SetRenderQueue(int queue) {
         renderQueue_ = queue;
-        Redraw::Mark();
+        Changed();
     }
     bool IsTransparent() const { return renderQueue_ >= engine::RenderQueue::TransparentFrom; }
+
+    // Raised with every change through a setter (not with state, which has none).
+    std::uint64_t Version() const { return version_; }
 
     RenderState state;
     // From the "_Stencil", "_StencilComp", "_StencilOp", "_StencilReadMask" and "_StencilWriteMask"
@@ -82,11 +87,16 @@ public:
 
 private:
     ShaderValue& Slot(int id, ShaderValue::Type type);
+    void Changed() {
+        Redraw::Mark();
+        version_ = Redraw::NewVersion();
+    }
 
     std::string name_;
     Shader* shader_;
     int renderQueue_;
     std::vector<std::pair<int, ShaderValue>> values_;
+    std::uint64_t version_ = Redraw::NewVersion();
 };
 
 }  // namespace engine

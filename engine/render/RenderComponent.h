@@ -74,7 +74,8 @@ public:
         PixelRect rectNow;
         std::uint64_t signatureNow = 0, base = 0, frame = 0;
         glm::mat4 world{1.f};
-        std::uint64_t chain = 0;  // the transform chain's local values, for which world was worked out
+        std::uint64_t chain = 0;  // the newest version along the transform chain, for which world was worked out
+        std::uint64_t materialsFrame = 0;  // the frame whose look took its materials in
         std::uint8_t kind = 0;    // what sort of renderer, once looked up (engine/Redraw)
         bool seen = false, forced = false, readsClock = false;
         bool live = false;     // enabled and not going, this frame

@@ -138,10 +138,17 @@ TEST_F(DirtyRegionTest, EachKindOfRendererChangeDirtiesThatRenderer) {
         {"turned in place", [](MeshRenderer& r) { r.transform()->SetLocalEulerAngles({0, 0, 90}); }},
         {"the sorting order", [](MeshRenderer& r) { r.sortingOrder = 3; }},
         {"hidden", [](MeshRenderer& r) { r.gameObject()->SetActive(false); }},
+        // Nothing of the renderer's own transform changes: only its chain.
+        {"its parent moved", [](MeshRenderer& r) { r.transform()->Parent()->SetPosition({1, 0, 0}); }},
+        {"its parent turned", [](MeshRenderer& r) { r.transform()->Parent()->SetLocalEulerAngles({0, 0, 30}); }},
+        {"re-parented, local place kept",
+         [this](MeshRenderer& r) { r.transform()->SetParent(left->transform(), false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        GameObject* holder = GameObject::Create("holder");
         MeshRenderer* r = Quad("changing", {0, -5, 0});
+        r->transform()->SetParent(holder->transform());
         Frames(2);
         const PixelRect at = r->Screen().rect;
         c.change(*r);
@@ -150,9 +157,26 @@ TEST_F(DirtyRegionTest, EachKindOfRendererChangeDirtiesThatRenderer) {
         EXPECT_FALSE(Redraw::Region().Whole());
         EXPECT_TRUE(Covers(Redraw::Region(), at));
         EXPECT_FALSE(Touches(Redraw::Region(), left->Screen().rect));
+        EXPECT_TRUE(Covers(Redraw::Region(), r->Screen().rect)) << "where it is now";
         Object::Destroy(r->gameObject());
+        Object::Destroy(holder);
         Frames(2);
     }
+}
+
+TEST_F(DirtyRegionTest, AValueChangedOnASharedMaterialDirtiesEveryRendererDrawingWithIt) {
+    const auto shared = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    left->SetSharedMaterial(shared);
+    right->SetSharedMaterial(shared);
+    Frames(2);
+    shared->SetColor("_Color", Color(0, 0, 1, 1));
+    Frames(1);
+    ASSERT_TRUE(Redraw::LastFrameDrawn());
+    EXPECT_TRUE(Covers(Redraw::Region(), left->Screen().rect));
+    EXPECT_TRUE(Covers(Redraw::Region(), right->Screen().rect));
+    shared->SetColor("_Color", Color(0, 0, 1, 1));
+    Frames(1);
+    EXPECT_FALSE(Redraw::LastFrameDrawn()) << "the same value again changes nothing";
 }
 
 TEST_F(DirtyRegionTest, ARendererDestroyedDirtiesWhereItWas) {
