@@ -591,7 +591,6 @@ void BuildPuppet(Role& role, engine::GameObject* puppetGo, RolePuppet& puppet, R
                      static_cast<float>(side) * -6.f});
     } else {
         const bool tailored = k.top == Top::ShirtTie || k.top == Top::Vest || k.top == Top::Blazer;
-        glm::vec2 params2{0.f};
         glm::vec4 stripe{0.f};
         if (k.stripe) stripe = {0, 0.07f, b.torsoH * 0.05f, 0};
         pb.Part("Torso", body, {Box, {0, torsoY}, torsoSize, k.shirt, k.trim, {0.2f, 1.08f, 0, 0}, stripe});

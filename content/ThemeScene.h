@@ -4,7 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-class ThemeConfig;
+struct ThemeConfig;
 class ThemeController;
 namespace engine {
 class Camera;

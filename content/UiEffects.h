@@ -6,7 +6,7 @@
 
 namespace engine {
 class Material;
-class Sprite;
+struct Sprite;
 }  // namespace engine
 
 class UIFXManager;

@@ -254,7 +254,7 @@ engine::Routine GameController::GameFinishFlow(float delay) {
 bool GameController::IsScreenBuilt(UIData& entry) {
     // Shown without its enter sequence and closed again in the same frame, so nothing of it is seen;
     // it stays cached for the real opening.
-    if (entry.ViewInstance) return typeid(*entry.ViewInstance.Get()) != typeid(UI::BaseView);
+    if (UI::BaseView* view = entry.ViewInstance.Get()) return typeid(*view) != typeid(UI::BaseView);
     UIManager* ui = UIManager::Instance();
     bool built = false;
     ui->ShowUI(entry, [&built, ui](UI::BaseView* view, const std::any&) {

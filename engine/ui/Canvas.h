@@ -238,7 +238,6 @@ private:
     std::vector<DrawEntry> drawOrder_;
     std::vector<Anchor> anchors_;
 
-    mutable const GameObject* top_ = nullptr;  // the scene root above, for its stamp
     mutable std::uint64_t placedStamp_ = 0, placedTopStamp_ = 0;
     mutable const GameObject* placedTop_ = nullptr;
     mutable Canvas* root_ = nullptr;
