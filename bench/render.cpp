@@ -78,6 +78,8 @@ public:
             key += call.material->GetShader() ? call.material->GetShader()->Name() : std::string("?");
             key += "]";
         }
+        for (const std::string& w : without)
+            if (key.find(w) != std::string::npos) return;
         Timed(key, [&] { GlBackend::Draw(call); });
     }
     void Clear(bool color, bool depth, const engine::Color& c) override {
@@ -89,6 +91,7 @@ public:
     }
 
     bool on = false;
+    std::vector<std::string> without;  // draws whose "camera | material [shader]" holds one of these are left out
     long frames = 0;  // drawn while on
     struct Entry {
         double ms = 0;
@@ -112,6 +115,7 @@ private:
 };
 
 ProfilingBackend* g_profiler = nullptr;
+bool g_printRects = false;  // --rects: each drawn frame's dirty rectangles
 
 void PrintProfile(const char* what, int frames) {
     if (!g_profiler || !g_profiler->on) return;
@@ -160,6 +164,11 @@ Figures Measure(int frames, const std::function<void(int)>& before = {}) {
     for (int i = 0; i < frames; ++i) {
         if (before) before(i);
         engine::World::Get().Frame(step.Step());
+        if (g_printRects && engine::Redraw::Skipping()) {
+            std::printf("frame %d:", i);
+            for (const auto& r : engine::Redraw::Region().Rects()) std::printf(" [%d,%d-%d,%d]", r.x0, r.y0, r.x1, r.y1);
+            std::printf(engine::Redraw::Region().Whole() ? " whole\n" : "\n");
+        }
         engine::Renderer::ReadPixels(nullptr, {0, 0, 1, 1}, pixel);
         pouring += PouringBottles();
     }
@@ -214,7 +223,8 @@ void KeepThreePours(int frame) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool profile = argc > 1 && std::strcmp(argv[1], "--profile") == 0;
+    bool profile = false;
+    for (int i = 1; i < argc; ++i) profile = profile || std::strcmp(argv[i], "--profile") == 0;
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     engine::Log::SetEnabled(false);
     engine::Random::Seed(5);
@@ -227,6 +237,10 @@ int main(int argc, char** argv) {
     }
     auto backend = std::make_unique<ProfilingBackend>(*window);
     g_profiler = backend.get();
+    // --without TEXT leaves out matching draws, to read what they cost from the difference.
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--without") == 0) backend->without.emplace_back(argv[++i]);
+    for (int i = 1; i < argc; ++i) g_printRects = g_printRects || std::strcmp(argv[i], "--rects") == 0;
     engine::Renderer::Init(std::move(backend));
     engine::World::Get().SetRenderHook([] { engine::Renderer::RenderFrame(); });
     engine::Store::SetInt("HasSelectGender", 1);
@@ -252,8 +266,8 @@ int main(int argc, char** argv) {
             engine::Redraw::SetPartial(asGame);
             g_profiler->on = profile;
             const Figures f = Measure(frames, before);
-            g_profiler->on = false;
             Print((std::string(what) + (asGame ? " as drawn" : " whole")).c_str(), f, frames);
+            g_profiler->on = false;
         }
         engine::Redraw::SetSkipping(false);
     };
