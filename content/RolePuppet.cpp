@@ -7,11 +7,15 @@
 #include "content/RoleScene.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <glm/gtc/constants.hpp>
+
+#include "engine/Assert.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Templates.h"
@@ -38,6 +42,11 @@ namespace {
 // p is the fragment in the part's own units (the quad's centre at the origin). Every shape is a
 // distance (negative inside); the colour is the fill, a darker rim inside the edge and a shade band on
 // the side away from the light (up and to the left), then "_CoverColor" over all.
+//
+// The shape is PART_SHAPE, fixed when the source is built: the rasterizer runs a block of pixels
+// through both sides of any branch some pixel takes, so a branch on a uniform would pay for every
+// shape at every pixel. Each shape is a shader of its own (RoleScene::ShaderName), built on its first
+// draw.
 const char* kPartVertex = R"(
 out vec2 v_UV;
 void main() {
@@ -48,7 +57,6 @@ void main() {
 
 const char* kPartFragment = R"(
 in vec2 v_UV;
-uniform int _Shape;
 uniform vec4 _Size;
 uniform vec4 _Color;
 uniform vec4 _Color2;
@@ -98,10 +106,11 @@ float sdCurveBand(vec2 p, vec2 h, float curve, float thick, float open) {
     return max(dy, abs(p.x) - h.x - thick * 0.5) ;
 }
 
-// Shapes: 0 ellipse, 1 tapered round box (params: corner, top width scale, v-neck depth, v-neck
+// PART_SHAPE: 0 ellipse, 1 tapered round box (params: corner, top width scale, v-neck depth, v-neck
 // half width), 2 mouth, 3 eye, 4 brow, 5 fringe, 6 tie, 7 star, 8 drop, 9 cloud, 10 board, 11 v.
 float shapeDistance(vec2 p, vec2 h) {
-    if (_Shape == 1) {
+#if PART_SHAPE == 1
+    {
         float t = clamp((p.y / h.y + 1.0) * 0.5, 0.0, 1.0);
         float w = h.x * mix(1.0, _Params.y, t);
         float d = sdRoundBox(p, vec2(w, h.y), min(_Params.x, min(w, h.y)));
@@ -112,9 +121,12 @@ float shapeDistance(vec2 p, vec2 h) {
         }
         return d;
     }
-    if (_Shape == 2) return sdCurveBand(p, h * vec2(0.92, 0.7), _Params.x, 0.035, _Params.y);
-    if (_Shape == 4) return sdCurveBand(p, h * vec2(0.9, 0.6), _Params.x, h.y * 0.38, 0.0);
-    if (_Shape == 5) {
+#elif PART_SHAPE == 2
+    return sdCurveBand(p, h * vec2(0.92, 0.7), _Params.x, 0.035, _Params.y);
+#elif PART_SHAPE == 4
+    return sdCurveBand(p, h * vec2(0.9, 0.6), _Params.x, h.y * 0.38, 0.0);
+#elif PART_SHAPE == 5
+    {
         // The hair over the head: an ellipse, cut along a line of points (the fringe) at param.x of
         // the height, param.y deep, param.z points across, shifted by param.w (a side parting).
         float d = sdEllipse(p, h);
@@ -124,7 +136,8 @@ float shapeDistance(vec2 p, vec2 h) {
         edge -= h.y * 0.55 * smoothstep(0.55, 1.0, abs(p.x / h.x));
         return max(d, edge - p.y);
     }
-    if (_Shape == 6) {
+#elif PART_SHAPE == 6
+    {
         float knot = sdRoundBox(p - vec2(0.0, h.y * 0.78), vec2(h.x * 0.55, h.y * 0.2), h.x * 0.2);
         float q = (h.y * 0.62 - p.y) / (h.y * 1.62);
         float halfW = h.x * (0.5 + 0.5 * clamp(q * 1.6, 0.0, 1.0));
@@ -133,25 +146,32 @@ float shapeDistance(vec2 p, vec2 h) {
         blade = max(blade, -h.y - p.y);
         return min(knot, blade);
     }
-    if (_Shape == 7) return sdStar(p, min(h.x, h.y), 0.45);
-    if (_Shape == 8) {
+#elif PART_SHAPE == 7
+    return sdStar(p, min(h.x, h.y), 0.45);
+#elif PART_SHAPE == 8
+    {
         float r = h.x;
         float circle = length(p - vec2(0.0, -h.y + r)) - r;
         float cone = abs(p.x) - r * clamp((h.y - p.y) / (2.0 * h.y - r), 0.0, 1.0);
         return min(circle, max(cone, max(p.y - h.y, -h.y + r - p.y)));
     }
-    if (_Shape == 9) {
+#elif PART_SHAPE == 9
+    {
         float d = sdEllipse(p - vec2(0.0, -h.y * 0.1), h * vec2(0.95, 0.7));
         d = min(d, length(p - vec2(-h.x * 0.45, h.y * 0.25)) - h.y * 0.55);
         d = min(d, length(p - vec2(h.x * 0.35, h.y * 0.3)) - h.y * 0.65);
         return d;
     }
-    if (_Shape == 10) return (abs(p.x) / h.x + abs(p.y) / h.y - 1.0) * min(h.x, h.y) * 0.7;
-    if (_Shape == 11) {
+#elif PART_SHAPE == 10
+    return (abs(p.x) / h.x + abs(p.y) / h.y - 1.0) * min(h.x, h.y) * 0.7;
+#elif PART_SHAPE == 11
+    {
         float t = clamp((h.y - p.y) / (2.0 * h.y), 0.0, 1.0);
         return max(abs(p.x) - h.x * (1.0 - t), abs(p.y) - h.y);
     }
+#else
     return sdEllipse(p, h);
+#endif
 }
 
 void main() {
@@ -162,7 +182,8 @@ void main() {
     float d;
     vec3 inner = fill;
     float rimWidth = _Outline;
-    if (_Shape == 3) {
+#if PART_SHAPE == 3
+    {
         // The eye: white under a lid that closes from the top, a pupil that looks along params.zw,
         // and a glint; happy (params.y) turns it into a smiling arc.
         vec2 r = h;
@@ -192,37 +213,45 @@ void main() {
                 rimWidth = 0.0;
             }
         }
-    } else {
-        d = shapeDistance(p, h);
-        if (_Shape == 2) {
-            // Inside an open mouth the lower half is tongue.
-            float open = _Params.y;
-            float tongue = length((p - vec2(0.0, -h.y * 0.55)) * vec2(0.8, 1.4)) - h.y * 0.5;
-            float px = fwidth(tongue) + 1e-4;
-            inner = mix(fill, _Color2.rgb, (1.0 - smoothstep(-px, px, tongue)) * step(0.25, open));
-            rimWidth = 0.0;
-        }
-        if (_Shape == 1 && _Params2.x > 0.0) {
+    }
+#else
+    d = shapeDistance(p, h);
+#endif
+#if PART_SHAPE == 2
+    {
+        // Inside an open mouth the lower half is tongue.
+        float open = _Params.y;
+        float tongue = length((p - vec2(0.0, -h.y * 0.55)) * vec2(0.8, 1.4)) - h.y * 0.5;
+        float px = fwidth(tongue) + 1e-4;
+        inner = mix(fill, _Color2.rgb, (1.0 - smoothstep(-px, px, tongue)) * step(0.25, open));
+        rimWidth = 0.0;
+    }
+#elif PART_SHAPE == 1
+    {
+        if (_Params2.x > 0.0) {
             // Pleats or stripes: darker vertical lines at param2.x spacing.
             float s = abs(fract(p.x / _Params2.x + 0.5) - 0.5) * _Params2.x;
             inner = mix(fill * 0.8, fill, smoothstep(0.008, 0.02, s));
         }
-        if (_Shape == 1 && _Params2.y > 0.0) {
+        if (_Params2.y > 0.0) {
             // A band of the second colour across the middle (a T-shirt stripe).
             float band = abs(p.y - _Params2.z) - _Params2.y;
             float px = fwidth(band) + 1e-4;
             inner = mix(inner, _Color2.rgb, 1.0 - smoothstep(-px, px, band));
         }
     }
+#endif
     float aa = fwidth(d) + 1e-4;
     float coverage = 1.0 - smoothstep(-aa, aa, d);
     if (coverage <= 0.0) discard;
     vec3 colour = inner;
-    if (_Shape != 3 && _Shape != 2 && rimWidth > 0.0) {
+#if PART_SHAPE != 3 && PART_SHAPE != 2
+    if (rimWidth > 0.0) {
         // Cel shade: what lies near the edge away from the light is a shade darker.
         float away = shapeDistance(p + vec2(-0.05, 0.06), h);
         colour *= mix(1.0, 0.86, smoothstep(-aa, aa, away));
     }
+#endif
     if (rimWidth > 0.0) {
         vec3 rim = _Color.rgb * vec3(0.42, 0.36, 0.40);
         colour = mix(rim, colour, smoothstep(-rimWidth - aa, -rimWidth + aa, -d));
@@ -235,6 +264,7 @@ void main() {
 // The part shader's shapes, named as the scene names them.
 using Shape = RoleScene::PartShape;
 using enum RoleScene::PartShape;
+constexpr int kShapeCount = static_cast<int>(Vee) + 1;
 
 constexpr float kPad = 0.05f;         // the quad's margin around its shape, as in the shader
 constexpr float kOutline = 0.035f;    // rim width, puppet units
@@ -366,20 +396,15 @@ Sizes SizesOf(const Look& look) {
 
 // ---- building a puppet ----
 
-std::shared_ptr<engine::Mesh> UnitQuad() {
-    static std::shared_ptr<engine::Mesh> quad = std::make_shared<engine::Mesh>(engine::Mesh::Quad(1, 1));
-    return quad;
-}
 
 struct Ids {
-    int shape, size, color, color2, params, params2, outline, alpha, cover;
+    int size, color, color2, params, params2, outline, alpha, cover;
 };
 const Ids& PropIds() {
-    static const Ids ids{engine::Shader::PropertyToID("_Shape"),     engine::Shader::PropertyToID("_Size"),
-                         engine::Shader::PropertyToID("_Color"),     engine::Shader::PropertyToID("_Color2"),
-                         engine::Shader::PropertyToID("_Params"),    engine::Shader::PropertyToID("_Params2"),
-                         engine::Shader::PropertyToID("_Outline"),   engine::Shader::PropertyToID("_Alpha"),
-                         engine::Shader::PropertyToID("_CoverColor")};
+    static const Ids ids{engine::Shader::PropertyToID("_Size"),     engine::Shader::PropertyToID("_Color"),
+                         engine::Shader::PropertyToID("_Color2"),   engine::Shader::PropertyToID("_Params"),
+                         engine::Shader::PropertyToID("_Params2"),  engine::Shader::PropertyToID("_Outline"),
+                         engine::Shader::PropertyToID("_Alpha"),    engine::Shader::PropertyToID("_CoverColor")};
     return ids;
 }
 
@@ -394,6 +419,140 @@ struct PartSpec {
     float outline = kOutline;
     float rotation = 0;  // degrees
 };
+
+std::shared_ptr<engine::Mesh> UnitQuad() {
+    static std::shared_ptr<engine::Mesh> quad = std::make_shared<engine::Mesh>(engine::Mesh::Quad(1, 1));
+    return quad;
+}
+
+// Every shaded pixel costs, and most shapes fill well under their quad: a part is drawn on a convex
+// polygon that holds the shape grown by the quad's own margin (so the anti-aliased edge keeps the room
+// the quad gave it), cut to the quad. Its uvs are the quad's, so the shader sees the same fragment
+// wherever the polygon covers it. Shapes whose outline moves with the pose (mouth, eye, brow) or that
+// are small or mostly hidden keep the quad.
+std::vector<glm::vec2> ConvexHull(std::vector<glm::vec2> points) {
+    std::sort(points.begin(), points.end(),
+              [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    const auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<glm::vec2> hull(2 * points.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0) --k;
+        hull[k++] = points[i - 1];
+    }
+    hull.resize(k > 1 ? k - 1 : k);
+    return hull;
+}
+
+// Cuts a convex polygon to the half plane dot(p, n) <= limit.
+std::vector<glm::vec2> CutPolygon(const std::vector<glm::vec2>& poly, glm::vec2 n, float limit) {
+    std::vector<glm::vec2> out;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const glm::vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+        const float da = glm::dot(a, n) - limit, db = glm::dot(b, n) - limit;
+        if (da <= 0) out.push_back(a);
+        if ((da < 0 && db > 0) || (da > 0 && db < 0)) out.push_back(a + (b - a) * (da / (da - db)));
+    }
+    return out;
+}
+
+// The circumscribed polygon of an ellipse, in part units.
+void AddEllipse(std::vector<glm::vec2>& points, glm::vec2 radii) {
+    constexpr int kSides = 16;
+    const float out = 1.f / std::cos(glm::pi<float>() / kSides);
+    for (int i = 0; i < kSides; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / kSides;
+        points.push_back(radii * out * glm::vec2(std::cos(a), std::sin(a)));
+    }
+}
+
+// The polygon the part is drawn on, in part units (the quad's centre at the origin), before the cut to
+// the quad; empty for the whole quad. h is the shape's half size as the shader works it out.
+std::vector<glm::vec2> FittedOutline(const PartSpec& spec, glm::vec2 h) {
+    std::vector<glm::vec2> pts;
+    const float m = std::min(h.x, h.y);
+    switch (spec.shape) {
+        case Ellipse:
+        case Fringe: {
+            // The shader's ellipse distance is the scaled circle's times the shorter radius.
+            AddEllipse(pts, h * (1.f + kPad / m));
+            if (spec.shape == Fringe) {
+                // The hair starts no lower than the fringe line's lowest reach, at the sides.
+                const float lowest = h.y * (spec.params.x + std::min(spec.params.y, 0.f) - 0.55f) - kPad;
+                return CutPolygon(ConvexHull(pts), {0, -1}, -lowest);
+            }
+            break;
+        }
+        case Box: {
+            // The round box's distance is never less than how far a point lies outside the taper.
+            const float bottom = h.x + kPad, top = h.x * spec.params.y + kPad, y = h.y + kPad;
+            for (float sx : {-1.f, 1.f}) {
+                pts.push_back({sx * bottom, -y});
+                pts.push_back({sx * bottom, -h.y});
+                pts.push_back({sx * top, h.y});
+                pts.push_back({sx * top, y});
+            }
+            break;
+        }
+        case Star: {
+            // The star's distance is true; its hull is the pentagon of its points.
+            const float r = m + kPad / std::cos(glm::pi<float>() / 5.f);
+            for (int i = 0; i < 5; ++i) {
+                const float a = glm::half_pi<float>() + glm::two_pi<float>() * static_cast<float>(i) / 5.f;
+                pts.push_back(r * glm::vec2(std::cos(a), std::sin(a)));
+            }
+            break;
+        }
+        case Board: {
+            // Each edge moved out by the margin.
+            const float grow = 1.f + kPad * std::sqrt(1.f / (h.x * h.x) + 1.f / (h.y * h.y));
+            pts = {{-h.x * grow, 0}, {0, -h.y * grow}, {h.x * grow, 0}, {0, h.y * grow}};
+            break;
+        }
+        case Vee: {
+            const float y = h.y + kPad;
+            for (float sx : {-1.f, 1.f}) {
+                pts.push_back({sx * (h.x + kPad), y});
+                pts.push_back({sx * (h.x + kPad), h.y});
+                pts.push_back({sx * kPad, -y});
+            }
+            break;
+        }
+        default:
+            return {};
+    }
+    return ConvexHull(std::move(pts));
+}
+
+std::shared_ptr<engine::Mesh> PartMesh(const PartSpec& spec, glm::vec2 quad) {
+    const glm::vec2 h = glm::max(quad * 0.5f - kPad, glm::vec2(0.01f));
+    std::vector<glm::vec2> poly = FittedOutline(spec, h);
+    for (const glm::vec2 n : {glm::vec2(1, 0), glm::vec2(-1, 0)}) poly = CutPolygon(poly, n, quad.x * 0.5f);
+    for (const glm::vec2 n : {glm::vec2(0, 1), glm::vec2(0, -1)}) poly = CutPolygon(poly, n, quad.y * 0.5f);
+    if (poly.size() < 3) return UnitQuad();
+    auto mesh = std::make_shared<engine::Mesh>("RolePart");
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals(poly.size(), glm::vec3(0, 0, -1));
+    std::vector<glm::vec2> uvs;
+    std::vector<std::uint32_t> indices;
+    for (const glm::vec2 p : poly) {
+        const glm::vec2 unit = p / quad;
+        positions.push_back({unit, 0.f});
+        uvs.push_back(unit + 0.5f);
+    }
+    for (std::uint32_t i = 1; i + 1 < poly.size(); ++i) indices.insert(indices.end(), {0, i, i + 1});
+    mesh->SetVertices(positions);
+    mesh->SetNormals(normals);
+    mesh->SetUVs(uvs);
+    mesh->SetIndices(indices);
+    return mesh;
+}
 
 class PuppetBuilder {
 public:
@@ -412,7 +571,7 @@ public:
         go->transform()->SetLocalScale({quad, 1.f});
         if (spec.rotation != 0) go->transform()->SetLocalEulerAngles({0, 0, spec.rotation});
         auto* r = go->AddComponent<engine::MeshRenderer>();
-        r->mesh = UnitQuad();
+        r->mesh = PartMesh(spec, quad);
         Role::RenderInfo info;
         info.GameMat = MakeMaterial(spec, quad, true, name);
         info.UIMat = MakeMaterial(spec, quad, false, name);
@@ -428,8 +587,7 @@ public:
     static std::shared_ptr<engine::Material> MakeMaterial(const PartSpec& spec, glm::vec2 quad, bool inGame,
                                                           const char* name) {
         const Ids& id = PropIds();
-        auto m = std::make_shared<engine::Material>(engine::Shader::Find("Glassworks/RolePart"), name);
-        m->SetInt(id.shape, static_cast<int>(spec.shape));
+        auto m = std::make_shared<engine::Material>(engine::Shader::Find(RoleScene::ShaderName(spec.shape)), name);
         m->SetVector(id.size, {quad, 0, 0});
         m->SetColor(id.color, spec.colour);
         m->SetColor(id.color2, spec.colour2);
@@ -1280,10 +1438,12 @@ void RolePuppet::Apply() {
         browR->SetLocalPosition({browR->LocalPosition().x, browRestY + browUp, 0});
         browR->SetLocalEulerAngles({0, 0, -worry * 16.f});
     }
+    // A hidden group is switched off as well: a part of no size still costs its draw.
     const auto showScaled = [](engine::Transform* t, float s) {
         if (!t) return;
         const float k = std::max(s, 0.f);
         t->SetLocalScale(glm::vec3(k < 0.01f ? 0.f : k));
+        t->gameObject()->SetActive(k >= 0.01f);
     };
     showScaled(tear, ch(Tear));
     showScaled(sparkle, ch(Sparkle));
@@ -1308,11 +1468,19 @@ engine::MeshRenderer* RoleScene::UIPart(engine::GameObject* parent, const char* 
     go->transform()->SetLocalScale({quad, 1.f});
     if (spec.rotation != 0) go->transform()->SetLocalEulerAngles({0, 0, spec.rotation});
     auto* r = go->AddComponent<engine::MeshRenderer>();
-    r->mesh = UnitQuad();
+    r->mesh = PartMesh(spec, quad);
     r->SetSharedMaterial(PuppetBuilder::MakeMaterial(spec, quad, false, name));
     r->sortingOrder = order;
     go->SetLayer(Role::RenderInfo{}.UILayer);
     return r;
+}
+
+std::string RoleScene::ShaderName(PartShape shape) {
+    static constexpr std::array<std::string_view, kShapeCount> names = {
+        "", "_Box", "_Mouth", "_Eye", "_Brow", "_Fringe", "_Tie", "_Star", "_Drop", "_Cloud", "_Board", "_Vee"};
+    const auto i = static_cast<std::size_t>(shape);
+    GW_ASSERT(i < names.size(), "no such part shape");
+    return "Glassworks/RolePart" + std::string(names[i]);
 }
 
 std::string RoleScene::TemplatePath(RoleStage stage, GenderType gender) {
@@ -1332,7 +1500,9 @@ void RoleScene::Register() {
     options.state.blend = engine::BlendMode::Alpha;
     options.state.depthWrite = false;
     options.state.cull = engine::CullMode::Off;
-    engine::Shader::Register("Glassworks/RolePart", kPartVertex, kPartFragment, options);
+    for (int shape = 0; shape < kShapeCount; ++shape)
+        engine::Shader::Register(ShaderName(static_cast<Shape>(shape)), kPartVertex,
+                                 "#define PART_SHAPE " + std::to_string(shape) + "\n" + kPartFragment, options);
 
     for (int c = 0; c < RolePuppet::ChannelCount; ++c) {
         engine::AnimationBindings::Register(Binding(static_cast<RolePuppet::Channel>(c)),

@@ -107,7 +107,7 @@ class RoleScene {
 public:
     RoleScene() = delete;
 
-    // The part shader's shapes (its _Shape values).
+    // The part shader's shapes (its PART_SHAPE values).
     enum class PartShape : int {
         Ellipse = 0,
         Box = 1,  // params: corner, top width scale, v-neck depth, v-neck half width
@@ -140,7 +140,11 @@ public:
     static engine::MeshRenderer* UIPart(engine::GameObject* parent, const char* name, const PartLook& look,
                                         int order);
 
-    // Shader "Glassworks/RolePart", the channel bindings and the 24 templates "Role/Boy_<Stage>" and
+    // The part shader for one shape: "Glassworks/RolePart" draws ellipses, every other shape adds its
+    // name ("Glassworks/RolePart_Box").
+    static std::string ShaderName(PartShape shape);
+
+    // The part shaders (one a shape), the channel bindings and the 24 templates "Role/Boy_<Stage>" and
     // "Role/Girl_<Stage>" (as well as any other path the shipped Male and Female records name).
     static void Register();
     // The template path the builders answer for a stage and gender.
