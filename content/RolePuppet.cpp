@@ -420,11 +420,6 @@ struct PartSpec {
     float rotation = 0;  // degrees
 };
 
-std::shared_ptr<engine::Mesh> UnitQuad() {
-    static std::shared_ptr<engine::Mesh> quad = std::make_shared<engine::Mesh>(engine::Mesh::Quad(1, 1));
-    return quad;
-}
-
 // Every shaded pixel costs, and most shapes fill well under their quad: a part is drawn on a convex
 // polygon that holds the shape grown by the quad's own margin (so the anti-aliased edge keeps the room
 // the quad gave it), cut to the quad. Its uvs are the quad's, so the shader sees the same fragment
@@ -530,28 +525,52 @@ std::vector<glm::vec2> FittedOutline(const PartSpec& spec, glm::vec2 h) {
     return ConvexHull(std::move(pts));
 }
 
-std::shared_ptr<engine::Mesh> PartMesh(const PartSpec& spec, glm::vec2 quad) {
+// The part's polygon in the quad's own units (-0.5 .. 0.5 across).
+std::vector<glm::vec2> UnitOutline(const PartSpec& spec, glm::vec2 quad) {
     const glm::vec2 h = glm::max(quad * 0.5f - kPad, glm::vec2(0.01f));
     std::vector<glm::vec2> poly = FittedOutline(spec, h);
+    if (poly.empty()) poly = {{-quad.x, -quad.y}, {quad.x, -quad.y}, {quad.x, quad.y}, {-quad.x, quad.y}};
     for (const glm::vec2 n : {glm::vec2(1, 0), glm::vec2(-1, 0)}) poly = CutPolygon(poly, n, quad.x * 0.5f);
     for (const glm::vec2 n : {glm::vec2(0, 1), glm::vec2(0, -1)}) poly = CutPolygon(poly, n, quad.y * 0.5f);
-    if (poly.size() < 3) return UnitQuad();
+    for (glm::vec2& p : poly) p /= quad;
+    return poly;
+}
+
+// A mesh of the part's polygon placed at each of places (the parent's units; a place is a centre and
+// degrees), each with the quad's uvs. One place at the origin gives the unit polygon that the part's
+// transform places.
+struct Place {
+    glm::vec2 at{0.f};
+    float degrees = 0;
+    glm::vec2 scale{1.f};
+};
+std::shared_ptr<engine::Mesh> PartMesh(const std::vector<glm::vec2>& unit, std::initializer_list<Place> places) {
     auto mesh = std::make_shared<engine::Mesh>("RolePart");
     std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals(poly.size(), glm::vec3(0, 0, -1));
+    std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uvs;
     std::vector<std::uint32_t> indices;
-    for (const glm::vec2 p : poly) {
-        const glm::vec2 unit = p / quad;
-        positions.push_back({unit, 0.f});
-        uvs.push_back(unit + 0.5f);
+    for (const Place& place : places) {
+        const auto first = static_cast<std::uint32_t>(positions.size());
+        const float a = glm::radians(place.degrees), c = std::cos(a), s = std::sin(a);
+        for (const glm::vec2 u : unit) {
+            const glm::vec2 q = u * place.scale;
+            positions.push_back({place.at + glm::vec2(c * q.x - s * q.y, s * q.x + c * q.y), 0.f});
+            normals.push_back({0, 0, -1});
+            uvs.push_back(u + 0.5f);
+        }
+        for (std::uint32_t i = 1; i + 1 < unit.size(); ++i)
+            indices.insert(indices.end(), {first, first + i, first + i + 1});
     }
-    for (std::uint32_t i = 1; i + 1 < poly.size(); ++i) indices.insert(indices.end(), {0, i, i + 1});
     mesh->SetVertices(positions);
     mesh->SetNormals(normals);
     mesh->SetUVs(uvs);
     mesh->SetIndices(indices);
     return mesh;
+}
+
+std::shared_ptr<engine::Mesh> PartMesh(const PartSpec& spec, glm::vec2 quad) {
+    return PartMesh(UnitOutline(spec, quad), {Place{}});
 }
 
 class PuppetBuilder {
@@ -572,13 +591,32 @@ public:
         if (spec.rotation != 0) go->transform()->SetLocalEulerAngles({0, 0, spec.rotation});
         auto* r = go->AddComponent<engine::MeshRenderer>();
         r->mesh = PartMesh(spec, quad);
+        Dress(r, spec, quad, name);
+        return r;
+    }
+
+    void Dress(engine::MeshRenderer* r, const PartSpec& spec, glm::vec2 quad, const char* name) {
         Role::RenderInfo info;
         info.GameMat = MakeMaterial(spec, quad, true, name);
         info.UIMat = MakeMaterial(spec, quad, false, name);
         info.Target = r;
         r->SetSharedMaterial(info.GameMat);
-        go->SetLayer(info.GameLayer);
+        r->gameObject()->SetLayer(info.GameLayer);
         role_.RoleRenders.push_back(std::move(info));
+    }
+
+    // A part and its mirror image across the parent's middle (the other ear, shoe or cheek) in one
+    // draw: the shape keeps its own orientation, only the place and the turn are mirrored. For
+    // parts that nothing moves apart and that do not overlap each other.
+    engine::MeshRenderer* Pair(const char* name, engine::GameObject* parent, const PartSpec& spec) {
+        engine::GameObject* go = engine::GameObject::Create(name, parent);
+        const glm::vec2 quad = spec.size + glm::vec2(2 * kPad);
+        go->transform()->SetLocalPosition({0.f, 0.f, -kLayerStep * static_cast<float>(++order_)});
+        const std::vector<glm::vec2> unit = UnitOutline(spec, quad);
+        auto* r = go->AddComponent<engine::MeshRenderer>();
+        r->mesh = PartMesh(unit, {Place{spec.centre, spec.rotation, quad},
+                                  Place{{-spec.centre.x, spec.centre.y}, -spec.rotation, quad}});
+        Dress(r, spec, quad, name);
         return r;
     }
 
@@ -629,7 +667,7 @@ void BuildPuppet(Role& role, engine::GameObject* puppetGo, RolePuppet& puppet, R
     engine::GameObject* headBack = pb.Group("HeadBack", body, {0, sy});
     const float R = b.headR, hc = b.headCentre();
     if (k.hair == Hair::Pigtails) {
-        pb.Part("PigtailL", headBack,
+        pb.Pair("Pigtails", headBack,
                 {Ellipse,
                  {-R * 1.02f, hc - R * 0.25f},
                  {R * 0.55f, R * 0.85f},
@@ -639,16 +677,6 @@ void BuildPuppet(Role& role, engine::GameObject* puppetGo, RolePuppet& puppet, R
                  {},
                  kOutline,
                  18});
-        pb.Part("PigtailR", headBack,
-                {Ellipse,
-                 {R * 1.02f, hc - R * 0.25f},
-                 {R * 0.55f, R * 0.85f},
-                 k.hairColour,
-                 {},
-                 {},
-                 {},
-                 kOutline,
-                 -18});
     } else if (k.hair == Hair::Bob) {
         pb.Part("BobBack", headBack,
                 {Box, {0, hc - R * 0.2f}, {R * 2.3f, R * 1.9f}, k.hairColour, {}, {R * 0.8f, 1.f, 0, 0}});
@@ -686,23 +714,15 @@ void BuildPuppet(Role& role, engine::GameObject* puppetGo, RolePuppet& puppet, R
     const engine::Color legColour = bareLegs ? kSkin : k.bottomColour;
     const float legW = bareLegs ? 0.18f + 0.03f * k.grow : 0.24f + 0.03f * k.grow;
     const float legX = 0.17f + 0.03f * k.grow;
-    for (int side = -1; side <= 1; side += 2) {
-        const float x = static_cast<float>(side) * legX;
-        pb.Part(
-            side < 0 ? "LegL" : "LegR", body,
-            {Box, {x, (0.06f + hipY + 0.06f) * 0.5f}, {legW, hipY}, legColour, {}, {legW * 0.5f, 1.f, 0, 0}});
-        if (bareLegs)
-            pb.Part(side < 0 ? "SockL" : "SockR", body,
-                    {Box, {x, 0.16f}, {legW * 1.02f, 0.14f}, Hex(0xFFFFFF), {}, {0.04f, 1.f, 0, 0}});
-    }
-    for (int side = -1; side <= 1; side += 2) {
-        const float x = static_cast<float>(side) * (legX + 0.05f);
-        pb.Part(side < 0 ? "ShoeL" : "ShoeR", body,
-                {Ellipse,
-                 {x, 0.07f},
-                 {0.34f + 0.04f * k.grow, 0.17f},
-                 k.cap ? Hex(0x1E1E24) : (girl ? Hex(0xC2415B) : Hex(0x3A3F58))});
-    }
+    pb.Pair("Legs", body,
+            {Box, {-legX, (0.06f + hipY + 0.06f) * 0.5f}, {legW, hipY}, legColour, {}, {legW * 0.5f, 1.f, 0, 0}});
+    if (bareLegs)
+        pb.Pair("Socks", body, {Box, {-legX, 0.16f}, {legW * 1.02f, 0.14f}, Hex(0xFFFFFF), {}, {0.04f, 1.f, 0, 0}});
+    pb.Pair("Shoes", body,
+            {Ellipse,
+             {-(legX + 0.05f), 0.07f},
+             {0.34f + 0.04f * k.grow, 0.17f},
+             k.cap ? Hex(0x1E1E24) : (girl ? Hex(0xC2415B) : Hex(0x3A3F58))});
     // What covers the hips.
     if (k.bottom == Bottom::Shorts) {
         pb.Part(
@@ -736,17 +756,16 @@ void BuildPuppet(Role& role, engine::GameObject* puppetGo, RolePuppet& puppet, R
                  {0.18f, 0.72f, 0, 0},
                  {0.16f, 0, 0, 0}});
         pb.Part("Collar", body, {Vee, {0, sy - 0.1f}, {0.34f, 0.28f}, k.trim});
-        for (int side = -1; side <= 1; side += 2)
-            pb.Part(side < 0 ? "StoleL" : "StoleR", body,
-                    {Box,
-                     {static_cast<float>(side) * 0.2f, sy - b.torsoH * 0.42f},
-                     {0.14f, b.torsoH * 0.86f},
-                     k.tie,
-                     {},
-                     {0.04f, 1.f, 0, 0},
-                     {},
-                     kOutline,
-                     static_cast<float>(side) * -6.f});
+        pb.Pair("Stoles", body,
+                {Box,
+                 {-0.2f, sy - b.torsoH * 0.42f},
+                 {0.14f, b.torsoH * 0.86f},
+                 k.tie,
+                 {},
+                 {0.04f, 1.f, 0, 0},
+                 {},
+                 kOutline,
+                 6.f});
     } else {
         const bool tailored = k.top == Top::ShirtTie || k.top == Top::Vest || k.top == Top::Blazer;
         glm::vec4 stripe{0.f};
@@ -803,32 +822,23 @@ void BuildPuppet(Role& role, engine::GameObject* puppetGo, RolePuppet& puppet, R
                      Shade(k.shirt, 0.9f),
                      {},
                      {0.08f, 0.8f, 0, 0}});
-            for (int side = -1; side <= 1; side += 2)
-                pb.Part("String", body,
-                        {Box,
-                         {static_cast<float>(side) * 0.1f, sy - 0.2f},
-                         {0.035f, 0.3f},
-                         k.trim,
-                         {},
-                         {0.017f, 1.f, 0, 0},
-                         {},
-                         0.f});
+            pb.Pair("Strings", body,
+                    {Box, {-0.1f, sy - 0.2f}, {0.035f, 0.3f}, k.trim, {}, {0.017f, 1.f, 0, 0}, {}, 0.f});
         }
         if (k.emblem)
             pb.Part("Emblem", body,
                     {Star, {0, torsoY + 0.02f}, {0.26f, 0.26f}, Hex(0xFFFFFF), {}, {}, {}, 0.02f});
     }
     if (k.backpack) {
-        for (int side = -1; side <= 1; side += 2)
-            pb.Part(side < 0 ? "StrapL" : "StrapR", body,
-                    {Box,
-                     {static_cast<float>(side) * hw * 0.52f, sy - b.torsoH * 0.3f},
-                     {0.09f, b.torsoH * 0.62f},
-                     Shade(k.accent, 0.8f),
-                     {},
-                     {0.04f, 1.f, 0, 0},
-                     {},
-                     0.02f});
+        pb.Pair("Straps", body,
+                {Box,
+                 {-hw * 0.52f, sy - b.torsoH * 0.3f},
+                 {0.09f, b.torsoH * 0.62f},
+                 Shade(k.accent, 0.8f),
+                 {},
+                 {0.04f, 1.f, 0, 0},
+                 {},
+                 0.02f});
     }
 
     // Arms hang from the shoulders; the pose swings them from there.
@@ -861,42 +871,36 @@ void BuildPuppet(Role& role, engine::GameObject* puppetGo, RolePuppet& puppet, R
     engine::GameObject* head = pb.Group("Head", body, {0, sy});
     puppet.head = head->transform();
     puppet.headRestY = sy;
-    for (int side = -1; side <= 1; side += 2)
-        pb.Part("Ear", head,
-                {Ellipse, {static_cast<float>(side) * R * 0.98f, hc - 0.04f}, {R * 0.36f, R * 0.46f}, kSkin});
+    pb.Pair("Ears", head, {Ellipse, {-R * 0.98f, hc - 0.04f}, {R * 0.36f, R * 0.46f}, kSkin});
     pb.Part("Face", head, {Ellipse, {0, hc}, {R * 2.04f, R * 1.92f}, kSkin});
     const float eyeScale = 1.12f - 0.16f * k.grow;
-    for (int side = -1; side <= 1; side += 2) {
-        auto* cheek = pb.Part("Cheek", head,
-                              {Ellipse,
-                               {static_cast<float>(side) * R * 0.6f, hc - R * 0.34f},
-                               {R * 0.42f, R * 0.24f},
-                               Hex(0xFF8A8A),
-                               {},
-                               {},
-                               {},
-                               0.f});
-        (side < 0 ? puppet.cheekL : puppet.cheekR) = cheek;
-        auto* eye = pb.Part("Eye", head,
-                            {Eye,
-                             {static_cast<float>(side) * R * 0.37f, hc - R * 0.02f},
-                             {R * 0.38f * eyeScale, R * 0.48f * eyeScale},
-                             Hex(0xFFFFFF),
-                             Hex(0x2B2230),
-                             {1, 0, 0, 0}});
-        (side < 0 ? puppet.eyeL : puppet.eyeR) = eye;
-    }
+    // Each cheek is drawn before the eye above it; a cheek and the other side's eye are apart.
+    puppet.cheekL = pb.Pair("Cheeks", head,
+                            {Ellipse,
+                             {-R * 0.6f, hc - R * 0.34f},
+                             {R * 0.42f, R * 0.24f},
+                             Hex(0xFF8A8A),
+                             {},
+                             {},
+                             {},
+                             0.f});
+    puppet.eyeL = pb.Pair("Eye", head,
+                          {Eye,
+                           {-R * 0.37f, hc - R * 0.02f},
+                           {R * 0.38f * eyeScale, R * 0.48f * eyeScale},
+                           Hex(0xFFFFFF),
+                           Hex(0x2B2230),
+                           {1, 0, 0, 0}});
     if (k.glasses) {
-        for (int side = -1; side <= 1; side += 2)
-            pb.Part("Lens", head,
-                    {Ellipse,
-                     {static_cast<float>(side) * R * 0.37f, hc - R * 0.02f},
-                     {R * 0.62f, R * 0.58f},
-                     engine::Color(0.85f, 0.92f, 1.f, 0.25f),
-                     {},
-                     {},
-                     {},
-                     0.03f});
+        pb.Pair("Lenses", head,
+                {Ellipse,
+                 {-R * 0.37f, hc - R * 0.02f},
+                 {R * 0.62f, R * 0.58f},
+                 engine::Color(0.85f, 0.92f, 1.f, 0.25f),
+                 {},
+                 {},
+                 {},
+                 0.03f});
     }
     puppet.mouth = pb.Part("Mouth", head,
                            {Mouth,
@@ -952,16 +956,8 @@ void BuildPuppet(Role& role, engine::GameObject* puppetGo, RolePuppet& puppet, R
                      k.hairColour,
                      {},
                      {0.26f, 0.08f, 3.f, 0.0f}});
-            for (int side = -1; side <= 1; side += 2)
-                pb.Part("Tie", head,
-                        {Ellipse,
-                         {static_cast<float>(side) * R * 0.86f, hc + R * 0.32f},
-                         {R * 0.3f, R * 0.3f},
-                         k.accent,
-                         {},
-                         {},
-                         {},
-                         0.025f});
+            pb.Pair("Ties", head,
+                    {Ellipse, {-R * 0.86f, hc + R * 0.32f}, {R * 0.3f, R * 0.3f}, k.accent, {}, {}, {}, 0.025f});
             break;
         case Hair::Bob:
             pb.Part("Hair", head,

@@ -69,6 +69,8 @@ public:
     engine::Transform* thought = nullptr;
     engine::Transform* sparkle = nullptr;
     engine::Transform* tear = nullptr;
+    // The character draws both eyes (and both cheeks) in the L renderer and leaves R null; a figure
+    // built part by part (the teacher) sets both.
     engine::MeshRenderer* eyeL = nullptr;
     engine::MeshRenderer* eyeR = nullptr;
     engine::MeshRenderer* mouth = nullptr;

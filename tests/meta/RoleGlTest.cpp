@@ -267,8 +267,48 @@ protected:
         return shot;
     }
 
-    // Puts the parts back as the branching shader drew them: each on the whole quad, with the shape
-    // told by the program its material draws with.
+    // The whole quads a part's mesh was cut from: every triangle's uvs map onto its places by one
+    // affine map for each shape placed, and the quad is the uv square under that map.
+    static std::shared_ptr<engine::Mesh> WholeQuads(const engine::Mesh& fitted) {
+        std::vector<glm::mat3x2> maps;
+        const auto& pos = fitted.Vertices();
+        const auto& uv = fitted.UVs();
+        const auto& idx = fitted.Indices();
+        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+            const glm::vec2 pa(pos[idx[t]]), pb(pos[idx[t + 1]]), pc(pos[idx[t + 2]]);
+            const glm::vec2 ua = uv[idx[t]], ub = uv[idx[t + 1]], uc = uv[idx[t + 2]];
+            const glm::mat2 m = glm::mat2(pb - pa, pc - pa) * glm::inverse(glm::mat2(ub - ua, uc - ua));
+            const glm::mat3x2 map(m[0], m[1], pa - m * ua);
+            const bool known = std::any_of(maps.begin(), maps.end(), [&](const glm::mat3x2& o) {
+                for (int c = 0; c < 3; ++c)
+                    if (glm::length(o[c] - map[c]) > 1e-3f) return false;
+                return true;
+            });
+            if (!known) maps.push_back(map);
+        }
+        std::vector<glm::vec3> quadPos, normals;
+        std::vector<glm::vec2> quadUv;
+        std::vector<std::uint32_t> quadIdx;
+        const glm::vec2 corners[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (const glm::mat3x2& map : maps) {
+            const auto first = static_cast<std::uint32_t>(quadPos.size());
+            for (const glm::vec2 c : corners) {
+                quadPos.push_back({map * glm::vec3(c, 1.f), pos.front().z});
+                normals.push_back({0, 0, -1});
+                quadUv.push_back(c);
+            }
+            quadIdx.insert(quadIdx.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
+        auto quads = std::make_shared<engine::Mesh>("WholeQuads");
+        quads->SetVertices(quadPos);
+        quads->SetNormals(normals);
+        quads->SetUVs(quadUv);
+        quads->SetIndices(quadIdx);
+        return quads;
+    }
+
+    // Puts the parts back as the branching shader drew them: each shape on its whole quad, told by
+    // the program its material draws with.
     static void DrawAsBefore(const std::vector<engine::MeshRenderer*>& parts) {
         engine::ShaderOptions options;
         options.renderQueue = engine::RenderQueue::Transparent;
@@ -277,7 +317,6 @@ protected:
         options.state.cull = engine::CullMode::Off;
         engine::Shader* before = engine::Shader::Register(
             "Test/RolePartBranching", engine::Shader::PassThroughVertexSource(), kBranchingPartFragment, options);
-        const auto quad = std::make_shared<engine::Mesh>(engine::Mesh::Quad(1, 1));
         for (engine::MeshRenderer* part : parts) {
             engine::Material* m = part->material();
             int shape = -1;
@@ -290,7 +329,7 @@ protected:
             m->state = state;
             m->SetRenderQueue(queue);
             m->SetInt("_Shape", shape);
-            part->mesh = quad;
+            part->mesh = WholeQuads(*part->mesh);
         }
     }
     static std::vector<engine::MeshRenderer*> PartsOf(const std::vector<Role*>& roles) {
