@@ -1,4 +1,4 @@
-// The character as authored content: a cartoon schoolchild of flat shapes on quads, one shader drawing
+// The character as authored content: a cartoon schoolchild of flat shapes, one shader source drawing
 // every shape from its signed distance (with a soft outline and a cel shade), twelve stages per gender
 // that grow and change clothes and school, the poses of every reaction, and the spot behind the table.
 //
@@ -46,7 +46,8 @@ namespace {
 // The shape is PART_SHAPE, fixed when the source is built: the rasterizer runs a block of pixels
 // through both sides of any branch some pixel takes, so a branch on a uniform would pay for every
 // shape at every pixel. Each shape is a shader of its own (RoleScene::ShaderName), built on its first
-// draw.
+// draw; a box with a v-neck, pleats or a stripe is one more (PART_BOX_TRIM), so the many plain boxes
+// (limbs, socks, straps) skip them.
 const char* kPartVertex = R"(
 out vec2 v_UV;
 void main() {
@@ -114,11 +115,13 @@ float shapeDistance(vec2 p, vec2 h) {
         float t = clamp((p.y / h.y + 1.0) * 0.5, 0.0, 1.0);
         float w = h.x * mix(1.0, _Params.y, t);
         float d = sdRoundBox(p, vec2(w, h.y), min(_Params.x, min(w, h.y)));
+#ifdef PART_BOX_TRIM
         if (_Params.z > 0.0) {
             float y0 = h.y - _Params.z;
             float dv = abs(p.x) - _Params.w * clamp((p.y - y0) / _Params.z, 0.0, 1.5);
             if (p.y > y0) d = max(d, -dv);
         }
+#endif
         return d;
     }
 #elif PART_SHAPE == 2
@@ -226,7 +229,7 @@ void main() {
         inner = mix(fill, _Color2.rgb, (1.0 - smoothstep(-px, px, tongue)) * step(0.25, open));
         rimWidth = 0.0;
     }
-#elif PART_SHAPE == 1
+#elif PART_SHAPE == 1 && defined(PART_BOX_TRIM)
     {
         if (_Params2.x > 0.0) {
             // Pleats or stripes: darker vertical lines at param2.x spacing.
@@ -625,7 +628,10 @@ public:
     static std::shared_ptr<engine::Material> MakeMaterial(const PartSpec& spec, glm::vec2 quad, bool inGame,
                                                           const char* name) {
         const Ids& id = PropIds();
-        auto m = std::make_shared<engine::Material>(engine::Shader::Find(RoleScene::ShaderName(spec.shape)), name);
+        const bool trim =
+            spec.shape == Box && (spec.params.z > 0 || spec.params2.x > 0 || spec.params2.y > 0);
+        auto m = std::make_shared<engine::Material>(engine::Shader::Find(RoleScene::ShaderName(spec.shape, trim)),
+                                                    name);
         m->SetVector(id.size, {quad, 0, 0});
         m->SetColor(id.color, spec.colour);
         m->SetColor(id.color2, spec.colour2);
@@ -1471,12 +1477,13 @@ engine::MeshRenderer* RoleScene::UIPart(engine::GameObject* parent, const char* 
     return r;
 }
 
-std::string RoleScene::ShaderName(PartShape shape) {
+std::string RoleScene::ShaderName(PartShape shape, bool trim) {
     static constexpr std::array<std::string_view, kShapeCount> names = {
         "", "_Box", "_Mouth", "_Eye", "_Brow", "_Fringe", "_Tie", "_Star", "_Drop", "_Cloud", "_Board", "_Vee"};
     const auto i = static_cast<std::size_t>(shape);
     GW_ASSERT(i < names.size(), "no such part shape");
-    return "Glassworks/RolePart" + std::string(names[i]);
+    GW_ASSERT(!trim || shape == Box, "only a box has trim");
+    return "Glassworks/RolePart" + std::string(names[i]) + (trim ? "Trim" : "");
 }
 
 std::string RoleScene::TemplatePath(RoleStage stage, GenderType gender) {
@@ -1499,6 +1506,8 @@ void RoleScene::Register() {
     for (int shape = 0; shape < kShapeCount; ++shape)
         engine::Shader::Register(ShaderName(static_cast<Shape>(shape)), kPartVertex,
                                  "#define PART_SHAPE " + std::to_string(shape) + "\n" + kPartFragment, options);
+    engine::Shader::Register(ShaderName(Box, true), kPartVertex,
+                             "#define PART_SHAPE 1\n#define PART_BOX_TRIM\n" + std::string(kPartFragment), options);
 
     for (int c = 0; c < RolePuppet::ChannelCount; ++c) {
         engine::AnimationBindings::Register(Binding(static_cast<RolePuppet::Channel>(c)),

@@ -1,5 +1,5 @@
 // The character's authored side: the cartoon schoolchild built from flat shapes (one signed-distance
-// shader draws every part), its twelve boy and twelve girl stage templates registered by the paths the
+// shader source, built once a shape, draws every part), its twelve boy and twelve girl stage templates registered by the paths the
 // character configuration names, its animator controllers and poses, and its spot beside the table.
 #pragma once
 
@@ -143,8 +143,9 @@ public:
                                         int order);
 
     // The part shader for one shape: "Glassworks/RolePart" draws ellipses, every other shape adds its
-    // name ("Glassworks/RolePart_Box").
-    static std::string ShaderName(PartShape shape);
+    // name ("Glassworks/RolePart_Box"); trim: a box with a v-neck, pleats or a stripe
+    // ("Glassworks/RolePart_BoxTrim").
+    static std::string ShaderName(PartShape shape, bool trim = false);
 
     // The part shaders (one a shape), the channel bindings and the 24 templates "Role/Boy_<Stage>" and
     // "Role/Girl_<Stage>" (as well as any other path the shipped Male and Female records name).

@@ -321,7 +321,9 @@ protected:
             engine::Material* m = part->material();
             int shape = -1;
             for (int k = 0; k < kShapeCount; ++k)
-                if (m->GetShader()->Name() == RoleScene::ShaderName(static_cast<RoleScene::PartShape>(k))) shape = k;
+                if (m->GetShader()->Name() == RoleScene::ShaderName(static_cast<RoleScene::PartShape>(k)) ||
+                    (k == 1 && m->GetShader()->Name() == RoleScene::ShaderName(RoleScene::PartShape::Box, true)))
+                    shape = k;
             ASSERT_GE(shape, 0) << m->GetShader()->Name();
             const engine::RenderState state = m->state;
             const int queue = m->RenderQueue();
@@ -374,6 +376,8 @@ TEST_F(RoleGlTest, BoyAndGirlGrowThroughTheStages) {
     for (int k = 0; k < kShapeCount; ++k)
         ASSERT_TRUE(engine::Shader::Find(RoleScene::ShaderName(static_cast<RoleScene::PartShape>(k)))->IsSupported())
             << log.Text();
+    ASSERT_TRUE(engine::Shader::Find(RoleScene::ShaderName(RoleScene::PartShape::Box, true))->IsSupported())
+        << log.Text();
     EXPECT_TRUE(engine::Renderer::CapturePng("/tmp/role-stages.png", s.target.get()));
     const engine::Texture2D shot = Read(*s.target);
     const int slot = shot.Width() / 6;
