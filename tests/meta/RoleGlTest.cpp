@@ -421,16 +421,16 @@ TEST_F(RoleGlTest, PosesChangeTheFigure) {
 TEST_F(RoleGlTest, EveryStageAndReactionLooksAsTheBranchingShaderOnWholeQuadsDrewIt) {
     const struct {
         void (*pose)(Role&);
-    } poses[] = {{[](Role&) {}},
+    } poses[] = {{[](Role& r) { r.Sad(); }},  // the strip's ends hold arms that hang
+                 {[](Role&) {}},
                  {[](Role& r) { r.Happy(); }},
-                 {[](Role& r) { r.Sad(); }},
                  {[](Role& r) { r.Celebrate(); }},
                  {[](Role& r) { r.Think(true); }}};
     for (GenderType gender : {GenderType::Male, GenderType::Female}) {
         SCOPED_TRACE(gender == GenderType::Male ? "boy" : "girl");
         std::vector<std::pair<RoleStage, GenderType>> who;
         for (RoleStage stage : AllRoleStages()) who.emplace_back(stage, gender);
-        Strip s = MakeStrip(who, 1.8f);
+        Strip s = MakeStrip(who);
         Frames(1);
         for (std::size_t i = 0; i < s.roles.size(); ++i) poses[i % std::size(poses)].pose(*s.roles[i]);
         Seconds(0.5f);
