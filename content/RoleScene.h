@@ -1,6 +1,7 @@
 // The character's authored side: the cartoon schoolchild built from flat shapes (one signed-distance
-// shader source, built once a shape, draws every part), its twelve boy and twelve girl stage templates registered by the paths the
-// character configuration names, its animator controllers and poses, and its spot beside the table.
+// shader source, built once a shape, draws every part), its twelve boy and twelve girl stage templates
+// registered by the paths the character configuration names, its animator controllers and poses, and
+// its spot beside the table.
 #pragma once
 
 #include <array>
