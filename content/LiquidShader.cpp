@@ -198,7 +198,9 @@ out vec4 fragColor;
 void main() {
     vec3 n = normalize(v_Normal);
     vec3 view = normalize(u_CameraPos - v_World);
-    float edge = pow(1.0 - abs(dot(n, view)), 2.5);
+    // The power 2.5 as x * x * sqrt(x): the software rasterizer's pow is an exp2 and a log2 a pixel.
+    float grazing = 1.0 - abs(dot(n, view));
+    float edge = grazing * grazing * sqrt(grazing);
     // The rounded base curves away from the eye; left alone it would frost the bottom layer and
     // wash its colour towards white, and telling colours apart matters more than the sheen.
     edge *= 1.0 - smoothstep(0.15, 0.6, -n.y);

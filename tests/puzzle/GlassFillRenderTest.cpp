@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -195,6 +197,88 @@ TEST_F(GlassFillRenderTest, EmptyGlassShowsItsRimSheenAndTheStripeOnTheLeft) {
         engine::GameObject::Destroy(go);
         Frames(1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The lathe's profile, read back from its first column (angle 0, where a point is (radius, height, 0)).
+std::vector<glm::vec2> ProfileOf(const engine::Mesh& lathe, int& segments) {
+    const std::vector<glm::vec2>& uv = lathe.UVs();
+    std::size_t cols = 1;
+    while (cols < uv.size() && uv[cols].x != 0.f) ++cols;
+    segments = static_cast<int>(cols) - 1;
+    std::vector<glm::vec2> profile;
+    for (std::size_t i = 0; i < lathe.Vertices().size(); i += cols)
+        profile.push_back({lathe.Vertices()[i].x, lathe.Vertices()[i].y});
+    return profile;
+}
+
+// The same shape split evenly: only the profile's corners kept, and every stretch between two corners
+// cut into equal pieces no longer than 0.2 (the rings' spacing the bottles were first drawn with).
+engine::Mesh EvenlySplit(const engine::Mesh& lathe) {
+    int segments = 0;
+    const std::vector<glm::vec2> profile = ProfileOf(lathe, segments);
+    std::vector<glm::vec2> corners;
+    for (std::size_t i = 0; i < profile.size(); ++i) {
+        const bool end = i == 0 || i + 1 == profile.size();
+        if (!end) {
+            const glm::vec2 in = profile[i] - profile[i - 1], out = profile[i + 1] - profile[i];
+            if (std::abs(in.x * out.y - in.y * out.x) < 1e-6f && glm::dot(in, out) > 0.f) continue;
+        }
+        corners.push_back(profile[i]);
+    }
+    std::vector<glm::vec2> even;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        if (i > 0) {
+            const glm::vec2 a = corners[i - 1], b = corners[i];
+            const int pieces = static_cast<int>(glm::length(b - a) / 0.2f);
+            for (int k = 1; k < pieces; ++k) even.push_back(glm::mix(a, b, static_cast<float>(k) / static_cast<float>(pieces)));
+        }
+        even.push_back(corners[i]);
+    }
+    return engine::Mesh::Lathe(even, segments);
+}
+
+// The bottles' lathes carry rings only where the normal turns; an upright wall is one long quad. Drawn
+// with their profiles split evenly instead, glass and liquid of every shape look the same, filled and
+// leaning; a ring left out next to a corner (the base, the shoulder, the lip) would not.
+TEST_F(GlassFillRenderTest, SparseLathesDrawWhatEvenlySplitOnesDraw) {
+    const glm::ivec2 size = engine::Renderer::ScreenSize();
+    engine::Texture2D sparse(size.x, size.y), even(size.x, size.y);
+    int rings = 0;  // added by the even split, over all the shapes (only upright walls lost any)
+    for (const char* path : {"Bottle/ClassicFlask", "Bottle/SlimTube", "Bottle/SquareJar", "Bottle/PotionBottle",
+                             "Bottle/MilkBottle", "Bottle/CrystalVase"}) {
+        for (float angle : {0.f, 50.f}) {
+            SCOPED_TRACE(std::string(path) + " at " + std::to_string(angle));
+            engine::GameObject* go = engine::Templates::Instantiate(path);
+            Bottle* b = go->GetComponent<Bottle>();
+            b->Init();
+            b->SetPosition({0.3f, -0.3f, 0});
+            b->InitBottle(30201);
+            b->BottleShow->TurnRight = true;
+            b->BottleShow->TurnTween(angle, 0.05f);
+            Seconds(0.1f);
+            engine::Renderer::RenderFrame();
+            ASSERT_TRUE(engine::Renderer::ReadPixels(nullptr, {0, 0, size.x, size.y}, sparse));
+            for (engine::MeshRenderer* r : go->GetComponentsInChildren<engine::MeshRenderer>()) {
+                auto split = std::make_shared<engine::Mesh>(EvenlySplit(*r->mesh));
+                rings += split->VertexCount() - r->mesh->VertexCount();
+                r->mesh = split;
+            }
+            Frames(1);
+            engine::Renderer::RenderFrame();
+            ASSERT_TRUE(engine::Renderer::ReadPixels(nullptr, {0, 0, size.x, size.y}, even));
+            int differ = 0;
+            for (int y = 0; y < size.y; ++y)
+                for (int x = 0; x < size.x; ++x) differ += Distance(sparse.GetPixel(x, y), even.GetPixel(x, y)) > 0.06f;
+            EXPECT_LE(differ, 6);
+            engine::GameObject::Destroy(go);
+            Frames(1);
+        }
+    }
+    EXPECT_GT(rings, 0);
 }
 
 }  // namespace
