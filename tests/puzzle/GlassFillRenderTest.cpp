@@ -282,3 +282,74 @@ TEST_F(GlassFillRenderTest, SparseLathesDrawWhatEvenlySplitOnesDraw) {
 }
 
 }  // namespace
+
+namespace {
+
+// A leaning glass folded along its lathe at its surface draws what the discarding variant draws
+// unfolded: nearly empty, full, one layer left in the neck, and tipped to the steepest angle that still
+// shows water, still and in a wave, for every shape (the shoulders and necks are where the wall turns,
+// the jars' faces are wide).
+TEST_F(GlassFillRenderTest, TheLeaningFoldDrawsWhatTheDiscardingVariantDraws) {
+    engine::Camera* cam = engine::Camera::All().front();
+    cam->orthographicSize = 3;
+    cam->transform()->SetEulerAngles({25, 0, 0});
+    cam->transform()->SetPosition(glm::vec3(0, 1.6f, 0) - cam->transform()->Forward() * 10.f);
+    const glm::ivec2 size = engine::Renderer::ScreenSize();
+    engine::Texture2D folded(size.x, size.y), discarded(size.x, size.y);
+    // The tilt: degrees, or this many before the top layer reaches the lip, or before the last one leaves.
+    enum class From { Upright, LayerAtLip, LastLayerGone };
+    struct Case {
+        int layers;
+        From from;
+        float degrees;
+        float wave;
+    };
+    const Case cases[] = {
+        {1, From::Upright, 20, 0.8f},        // nearly empty, in a wave
+        {4, From::Upright, 30, 1},           // full, the surface across the shoulder
+        {4, From::LayerAtLip, 0, 0},         // full, pouring
+        {3, From::LayerAtLip, 0, 0.5f},
+        {2, From::LayerAtLip, 0, 0},
+        {1, From::LayerAtLip, -12, 0},       // one layer running into the neck
+        {1, From::LayerAtLip, 0, 0},         // one layer in the neck
+        {1, From::LastLayerGone, -0.5f, 0},  // the steepest tilt that still shows water
+    };
+    for (const char* path : {"Bottle/ClassicFlask", "Bottle/SlimTube", "Bottle/SquareJar", "Bottle/PotionBottle",
+                             "Bottle/MilkBottle", "Bottle/CrystalVase"})
+        for (const Case& c : cases) {
+            engine::GameObject* go = engine::Templates::Instantiate(path);
+            Bottle* b = go->GetComponent<Bottle>();
+            GlassFill* fill = b->BottleShow;
+            b->Init();
+            b->SetPosition({1.2f, -1.5f, 0});
+            b->InitBottle(c.layers == 1 ? 1 : c.layers == 2 ? 201 : c.layers == 3 ? 30201 : 4030201);
+            const float angle = c.degrees + (c.from == From::LayerAtLip      ? fill->GetLayerThresholdAngle(c.layers)
+                                             : c.from == From::LastLayerGone ? fill->LayerAngleBoundaries[4]
+                                                                             : 0.f);
+            SCOPED_TRACE(std::string(path) + ", " + std::to_string(c.layers) + " layers at " + std::to_string(angle));
+            fill->TurnRight = true;
+            fill->TurnTween(angle, 0.05f);
+            Seconds(0.1f);
+            fill->WaveFactor = c.wave;
+            fill->mat->SetFloat(GlassFill::WaveFactorID(), c.wave);
+            fill->MaterialPass();
+            ASSERT_EQ(fill->mat->GetShader()->Name(), GlassFill::MovingShaderName);
+            engine::Renderer::RenderFrame();
+            ASSERT_TRUE(engine::Renderer::ReadPixels(nullptr, {0, 0, size.x, size.y}, folded));
+            fill->FillProfile.clear();  // never folded: only discarded
+            fill->MaterialPass();
+            engine::Renderer::RenderFrame();
+            ASSERT_TRUE(engine::Renderer::ReadPixels(nullptr, {0, 0, size.x, size.y}, discarded));
+            // Tight: a sliver of a face lost where the surface crosses it, or a fold's normal not blended
+            // as the wall blends it, shows as a handful of pixels off by a little.
+            int differ = 0;
+            for (int y = 0; y < size.y; ++y)
+                for (int x = 0; x < size.x; ++x)
+                    differ += Distance(folded.GetPixel(x, y), discarded.GetPixel(x, y)) > 0.015f;
+            EXPECT_LE(differ, 2);
+            engine::GameObject::Destroy(go);
+            Frames(1);
+        }
+}
+
+}  // namespace
