@@ -51,7 +51,8 @@ struct Ids {
         foldHeight = engine::Shader::PropertyToID("_FoldHeight");
         foldStep = engine::Shader::PropertyToID("_FoldStep");
         foldPoints = engine::Shader::PropertyToID("_FoldPoints");
-        for (std::size_t i = 0; i < fold.size(); ++i) fold[i] = engine::Shader::PropertyToID("_Fold" + std::to_string(i));
+        for (std::size_t i = 0; i < fold.size(); ++i)
+            fold[i] = engine::Shader::PropertyToID("_Fold" + std::to_string(i));
     }
 };
 
@@ -141,7 +142,11 @@ void GlassFill::Init() {
     fakeHeightTween->Pause();
     TurnAngle = 0;
     WaveFactor = 0;
-    if (mat) mat->SetFloat(WaveFactorID(), 0.f);
+    if (mat) {
+        mat->SetFloat(WaveFactorID(), 0.f);
+        // Now, so that the first lean of a warm table allocates nothing.
+        WriteFoldProfile();
+    }
 }
 
 void GlassFill::SetBottleColor(const BottleWater& bottleWater) {
@@ -360,7 +365,8 @@ void GlassFill::WriteFoldProfile() {
     const std::vector<glm::vec2> normals = engine::Mesh::LatheNormals(FillProfile);
     const auto& ids = FoldIDs();
     for (std::size_t i = 0; i < ids.size(); ++i)
-        mat->SetVector(ids[i], i < FillProfile.size() ? glm::vec4(FillProfile[i], normals[i]) : glm::vec4(0.f));
+        mat->SetVector(ids[i],
+                       i < FillProfile.size() ? glm::vec4(FillProfile[i], normals[i]) : glm::vec4(0.f));
     mat->SetFloat(FoldPointsID(), static_cast<float>(FillProfile.size()));
     // The lathe repeats its seam column: a ring of the mesh holds one vertex more than it has meridians.
     const int rows = static_cast<int>(FillProfile.size());

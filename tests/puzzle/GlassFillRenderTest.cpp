@@ -234,7 +234,8 @@ engine::Mesh EvenlySplit(const engine::Mesh& lathe) {
         if (i > 0) {
             const glm::vec2 a = corners[i - 1], b = corners[i];
             const int pieces = static_cast<int>(glm::length(b - a) / 0.2f);
-            for (int k = 1; k < pieces; ++k) even.push_back(glm::mix(a, b, static_cast<float>(k) / static_cast<float>(pieces)));
+            for (int k = 1; k < pieces; ++k)
+                even.push_back(glm::mix(a, b, static_cast<float>(k) / static_cast<float>(pieces)));
         }
         even.push_back(corners[i]);
     }
@@ -272,7 +273,8 @@ TEST_F(GlassFillRenderTest, SparseLathesDrawWhatEvenlySplitOnesDraw) {
             ASSERT_TRUE(engine::Renderer::ReadPixels(nullptr, {0, 0, size.x, size.y}, even));
             int differ = 0;
             for (int y = 0; y < size.y; ++y)
-                for (int x = 0; x < size.x; ++x) differ += Distance(sparse.GetPixel(x, y), even.GetPixel(x, y)) > 0.06f;
+                for (int x = 0; x < size.x; ++x)
+                    differ += Distance(sparse.GetPixel(x, y), even.GetPixel(x, y)) > 0.06f;
             EXPECT_LE(differ, 6);
             engine::GameObject::Destroy(go);
             Frames(1);
@@ -323,10 +325,12 @@ TEST_F(GlassFillRenderTest, TheLeaningFoldDrawsWhatTheDiscardingVariantDraws) {
             b->Init();
             b->SetPosition({1.2f, -1.5f, 0});
             b->InitBottle(c.layers == 1 ? 1 : c.layers == 2 ? 201 : c.layers == 3 ? 30201 : 4030201);
-            const float angle = c.degrees + (c.from == From::LayerAtLip      ? fill->GetLayerThresholdAngle(c.layers)
-                                             : c.from == From::LastLayerGone ? fill->LayerAngleBoundaries[4]
-                                                                             : 0.f);
-            SCOPED_TRACE(std::string(path) + ", " + std::to_string(c.layers) + " layers at " + std::to_string(angle));
+            const float from = c.from == From::LayerAtLip      ? fill->GetLayerThresholdAngle(c.layers)
+                               : c.from == From::LastLayerGone ? fill->LayerAngleBoundaries[4]
+                                                               : 0.f;
+            const float angle = from + c.degrees;
+            SCOPED_TRACE(std::string(path) + ", " + std::to_string(c.layers) + " layers at " +
+                         std::to_string(angle));
             fill->TurnRight = true;
             fill->TurnTween(angle, 0.05f);
             Seconds(0.1f);
