@@ -63,13 +63,20 @@ std::vector<glm::vec2> Inside(const std::vector<glm::vec2>& outer, float bottom,
 
 // Splits long straight stretches of a profile so that the lathe's smoothed normals turn only near a
 // corner: across one long segment the bend of the base would otherwise shade the whole lower wall.
+// On an upright wall one ring a step in from each end is enough: between those two the wall's quads
+// are rectangles of one normal a column, which shade the same however many rings cross them, and each
+// ring costs the software rasterizer a row of triangles a draw. A slanted wall keeps its even split:
+// its quads are trapezoids, across which a triangle's blend of the normals depends on where the rings
+// are, and the stripe would move by a pixel.
 std::vector<glm::vec2> Densify(const std::vector<glm::vec2>& profile, float maxStep = 0.2f) {
     std::vector<glm::vec2> out;
     for (std::size_t i = 0; i < profile.size(); ++i) {
         if (i > 0) {
             const glm::vec2 a = profile[i - 1], b = profile[i];
             const int pieces = static_cast<int>(glm::length(b - a) / maxStep);
-            for (int k = 1; k < pieces; ++k) out.push_back(a + (b - a) * (static_cast<float>(k) / pieces));
+            const bool upright = a.x == b.x;
+            for (int k = 1; k < pieces; k = upright && k + 1 < pieces - 1 ? pieces - 1 : k + 1)
+                out.push_back(a + (b - a) * (static_cast<float>(k) / static_cast<float>(pieces)));
         }
         out.push_back(profile[i]);
     }

@@ -15,12 +15,31 @@ namespace {
 // The liquid's vertex stage: the lit one, with the mesh cut at a height of its own (_CutY, in the
 // mesh's units): every vertex above it folds onto the ring where the lathe crosses that height
 // (_CutRadius), so the wall ends exactly there and what lies above has no area to shade.
+//
+// The moving variant (GW_LEAN_FOLD) also cuts a leaning glass, whose level surface is a tilted plane in
+// the mesh's frame, at the world height _FoldHeight (just above the wave's reach). The lathe's profile
+// comes as _Fold0.. (radius, height and the lathe's normal there, a point a vector), _FoldStep is the
+// angle between its meridians. Every quad of a lathe is flat, so a vertex above the fold may slide
+// along its meridian onto it without changing what any triangle draws below it, as long as
+// - every triangle it is in lies wholly above (it and the vertices round it, on this meridian and
+//   the next ones, are above): it goes to the meridian's nearest point at that height, or its lowest;
+// - or only the quads on one side of it along the meridian reach the water, and the vertex next to it
+//   that way is under the surface: it goes to where the edge between the two crosses the height,
+//   with the normal blended there as the quads blend it.
+// Triangles above the surface then shrink to slivers and only the wave's band is left to discard.
 const char* kLiquidVertex = R"(
 out vec3 v_World;
 out vec3 v_Normal;
 out vec3 v_Local;
 uniform float _CutY;
 uniform float _CutRadius;
+#ifdef GW_LEAN_FOLD
+uniform float _FoldHeight;
+uniform float _FoldPoints;
+uniform float _FoldStep;
+uniform vec4 _Fold0, _Fold1, _Fold2, _Fold3, _Fold4, _Fold5, _Fold6, _Fold7;
+uniform vec4 _Fold8, _Fold9, _Fold10, _Fold11, _Fold12, _Fold13, _Fold14, _Fold15;
+#endif
 void main() {
     vec3 p = a_Position;
     if (p.y > _CutY) {
@@ -28,10 +47,91 @@ void main() {
         p.xz = r > 1e-6 ? p.xz * (_CutRadius / r) : vec2(0.0);
         p.y = _CutY;
     }
+    v_Normal = normalize(mat3(u_Model) * a_Normal);
+#ifdef GW_LEAN_FOLD
+    if ((u_Model * vec4(p, 1.0)).y > _FoldHeight) {
+        vec4 prof[16] = vec4[16](_Fold0, _Fold1, _Fold2, _Fold3, _Fold4, _Fold5, _Fold6, _Fold7,
+                                 _Fold8, _Fold9, _Fold10, _Fold11, _Fold12, _Fold13, _Fold14, _Fold15);
+        int count = int(_FoldPoints + 0.5);
+        float angle = a_UV.x * 6.28318531;
+        vec2 dir = vec2(cos(angle), sin(angle));
+        // A profile point (radius, height) on a meridian stands kr * radius + ky * height + k0 above
+        // the fold; kr for this meridian and the ones on either side.
+        vec2 slope = vec2(u_Model[0].y, u_Model[2].y);
+        vec3 kr = vec3(dot(slope, dir), dot(slope, vec2(cos(angle - _FoldStep), sin(angle - _FoldStep))),
+                       dot(slope, vec2(cos(angle + _FoldStep), sin(angle + _FoldStep))));
+        float ky = u_Model[1].y;
+        float k0 = u_Model[3].y - _FoldHeight;
+        vec2 here = vec2(length(p.xz), p.y);
+        int row = 0;
+        float nearest = 1e30;
+        for (int i = 0; i < 16; ++i) {
+            if (i >= count) break;
+            float d = distance(prof[i].xy, here);
+            if (d < nearest) {
+                nearest = d;
+                row = i;
+            }
+        }
+        // Which of the rows below, at and above this vertex lie wholly above the fold (on all three
+        // meridians), and whether the vertex next to it along this meridian is.
+        bool rowAbove[3];
+        bool nextAbove[3];
+        for (int j = 0; j < 3; ++j) {
+            int i = row + j - 1;
+            rowAbove[j] = true;
+            nextAbove[j] = true;
+            if (i < 0 || i >= count) continue;
+            vec3 h = kr * prof[i].x + ky * prof[i].y + k0;
+            rowAbove[j] = min(h.x, min(h.y, h.z)) > 0.0;
+            nextAbove[j] = h.x > 0.0;
+        }
+        vec3 sides = kr.yzx * here.x + ky * here.y + k0;  // this row on the meridians either side
+        bool sidesAbove = min(sides.x, sides.y) > 0.0;
+        if (rowAbove[0] && rowAbove[1] && rowAbove[2]) {
+            float best = 1e30, lowest = 1e30;
+            vec2 at = here, low = here;
+            vec2 q0 = prof[0].xy;
+            float h0 = kr.x * q0.x + ky * q0.y + k0;
+            for (int i = 0; i < 16; ++i) {
+                if (i >= count) break;
+                vec2 q1 = prof[i].xy;
+                float h1 = kr.x * q1.x + ky * q1.y + k0;
+                if (h1 < lowest) {
+                    lowest = h1;
+                    low = q1;
+                }
+                if (i > 0 && (h0 > 0.0) != (h1 > 0.0)) {
+                    vec2 c = mix(q0, q1, h0 / (h0 - h1));
+                    float d = distance(c, here);
+                    if (d < best) {
+                        best = d;
+                        at = c;
+                    }
+                }
+                q0 = q1;
+                h0 = h1;
+            }
+            if (best >= 1e30) at = low;
+            p = vec3(at.x * dir.x, at.y, at.x * dir.y);
+        } else if (sidesAbove && (rowAbove[2] && !nextAbove[0] || rowAbove[0] && !nextAbove[2])) {
+            int other = rowAbove[2] && !nextAbove[0] ? row - 1 : row + 1;
+            vec4 q0 = prof[row], q1 = prof[other];
+            float h0 = kr.x * q0.x + ky * q0.y + k0;
+            float h1 = kr.x * q1.x + ky * q1.y + k0;
+            float t = h0 / (h0 - h1);
+            vec2 at = mix(q0.xy, q1.xy, t);
+            p = vec3(at.x * dir.x, at.y, at.x * dir.y);
+            // Blended as the quads blend it along that edge, and left unnormalized for the same reason.
+            vec3 n0 = normalize(mat3(u_Model) * vec3(q0.z * dir.x, q0.w, q0.z * dir.y));
+            vec3 n1 = normalize(mat3(u_Model) * vec3(q1.z * dir.x, q1.w, q1.z * dir.y));
+            v_Normal = mix(n0, n1, t);
+        }
+    }
+#endif
     vec4 world = u_Model * vec4(p, 1.0);
     v_World = world.xyz;
     v_Local = p;
-    v_Normal = normalize(mat3(u_Model) * a_Normal);
     gl_Position = u_Projection * u_View * world;
 }
 )";
@@ -198,7 +298,9 @@ out vec4 fragColor;
 void main() {
     vec3 n = normalize(v_Normal);
     vec3 view = normalize(u_CameraPos - v_World);
-    float edge = pow(1.0 - abs(dot(n, view)), 2.5);
+    // The power 2.5 as x * x * sqrt(x): the software rasterizer's pow is an exp2 and a log2 a pixel.
+    float grazing = 1.0 - abs(dot(n, view));
+    float edge = grazing * grazing * sqrt(grazing);
     // The rounded base curves away from the eye; left alone it would frost the bottom layer and
     // wash its colour towards white, and telling colours apart matters more than the sheen.
     edge *= 1.0 - smoothstep(0.15, 0.6, -n.y);
@@ -296,7 +398,8 @@ void Content::RegisterLiquidShaders() {
     liquid.keywords = {ColorMarks::ShaderKeyword};
     const std::string head = std::string(kMarkShapes) + kLiquidFragmentHead;
     engine::Shader::Register(GlassFill::StillShaderName, kLiquidVertex, head + kStillSurface + kLiquidFragmentTail, liquid);
-    engine::Shader::Register(GlassFill::MovingShaderName, kLiquidVertex, head + kMovingSurface + kLiquidFragmentTail, liquid);
+    engine::Shader::Register(GlassFill::MovingShaderName, std::string("#define GW_LEAN_FOLD\n") + kLiquidVertex,
+                             head + kMovingSurface + kLiquidFragmentTail, liquid);
 
     engine::ShaderOptions glass;
     glass.renderQueue = engine::RenderQueue::Transparent;

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <limits>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Time.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/Shader.h"
@@ -31,6 +33,8 @@ struct Ids {
     std::array<int, 5> marks{};
     int streamMark = 0;
     int cutY = 0, cutRadius = 0;
+    int foldHeight = 0, foldStep = 0, foldPoints = 0;
+    std::array<int, GlassFill::FoldPoints> fold{};
     Ids() {
         for (int i = 1; i <= 4; ++i) {
             heights[static_cast<std::size_t>(i)] =
@@ -44,6 +48,11 @@ struct Ids {
         streamMark = engine::Shader::PropertyToID("_Mark");
         cutY = engine::Shader::PropertyToID("_CutY");
         cutRadius = engine::Shader::PropertyToID("_CutRadius");
+        foldHeight = engine::Shader::PropertyToID("_FoldHeight");
+        foldStep = engine::Shader::PropertyToID("_FoldStep");
+        foldPoints = engine::Shader::PropertyToID("_FoldPoints");
+        for (std::size_t i = 0; i < fold.size(); ++i)
+            fold[i] = engine::Shader::PropertyToID("_Fold" + std::to_string(i));
     }
 };
 
@@ -80,6 +89,18 @@ int GlassFill::CutYID() {
 }
 int GlassFill::CutRadiusID() {
     return PropertyIds().cutRadius;
+}
+int GlassFill::FoldHeightID() {
+    return PropertyIds().foldHeight;
+}
+int GlassFill::FoldStepID() {
+    return PropertyIds().foldStep;
+}
+int GlassFill::FoldPointsID() {
+    return PropertyIds().foldPoints;
+}
+const std::array<int, GlassFill::FoldPoints>& GlassFill::FoldIDs() {
+    return PropertyIds().fold;
 }
 
 GlassFill::GlassFill()
@@ -121,7 +142,11 @@ void GlassFill::Init() {
     fakeHeightTween->Pause();
     TurnAngle = 0;
     WaveFactor = 0;
-    if (mat) mat->SetFloat(WaveFactorID(), 0.f);
+    if (mat) {
+        mat->SetFloat(WaveFactorID(), 0.f);
+        // Now, so that the first lean of a warm table allocates nothing.
+        WriteFoldProfile();
+    }
 }
 
 void GlassFill::SetBottleColor(const BottleWater& bottleWater) {
@@ -324,4 +349,27 @@ void GlassFill::CutMesh(float surface) {
     }
     mat->SetFloat(CutYID(), cutY);
     mat->SetFloat(CutRadiusID(), cutRadius);
+
+    // A leaning glass folds at the wave's reach above its surface (the moving variant's vertex stage).
+    float fold = std::numeric_limits<float>::max();
+    if (!upright && FillProfile.size() >= 2 && FillProfile.size() <= static_cast<std::size_t>(FoldPoints)) {
+        WriteFoldProfile();
+        fold = surface + std::max(WaveFactor, 0.f) * WaveReach + FoldMargin;
+    }
+    mat->SetFloat(FoldHeightID(), fold);
+}
+
+void GlassFill::WriteFoldProfile() {
+    if (foldProfile_ == FillProfile) return;
+    foldProfile_ = FillProfile;
+    const std::vector<glm::vec2> normals = engine::Mesh::LatheNormals(FillProfile);
+    const auto& ids = FoldIDs();
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        mat->SetVector(ids[i],
+                       i < FillProfile.size() ? glm::vec4(FillProfile[i], normals[i]) : glm::vec4(0.f));
+    mat->SetFloat(FoldPointsID(), static_cast<float>(FillProfile.size()));
+    // The lathe repeats its seam column: a ring of the mesh holds one vertex more than it has meridians.
+    const int rows = static_cast<int>(FillProfile.size());
+    const int segments = FillRender && FillRender->mesh ? FillRender->mesh->VertexCount() / rows - 1 : 0;
+    mat->SetFloat(FoldStepID(), segments > 0 ? glm::two_pi<float>() / static_cast<float>(segments) : 0.f);
 }

@@ -52,6 +52,19 @@ public:
     // "_CutY" and "_CutRadius": the liquid mesh's cut, in the mesh's own units.
     static int CutYID();
     static int CutRadiusID();
+    // The moving variant's cut of a leaning glass: "_FoldHeight" (world units, just above the wave's
+    // reach; a vertex slides along the lathe onto it where that leaves what is drawn below unchanged),
+    // "_FoldStep" (radians between the lathe's meridians), "_FoldPoints" and "_Fold0".. (the profile:
+    // radius, height and the lathe's normal). A profile of more points than this is not folded, only
+    // discarded above its surface.
+    static constexpr int FoldPoints = 16;
+    static int FoldHeightID();
+    static int FoldStepID();
+    static int FoldPointsID();
+    static const std::array<int, FoldPoints>& FoldIDs();
+    // How far above the wave's reach a leaning glass is folded: what folds lies just above anything
+    // the fragment stage keeps, not on it.
+    static constexpr float FoldMargin = 0.002f;
 
     engine::MeshRenderer* FillRender = nullptr;    // draws the liquid; its material is this bottle's own
     // The lathe profile of FillRender's mesh (radius, height), bottom first, in the mesh's units: where
@@ -121,8 +134,13 @@ protected:
 private:
     // Centres each layer's mark in the visible part of its band, on the bottle's axis.
     void PlaceMarks(float y0, float h, float surface, float length);
-    // Picks the still or the moving shader and cuts the mesh just above what can be seen of the water.
+    // Picks the still or the moving shader and cuts the mesh just above what can be seen of the water:
+    // level in its own frame when upright, folded onto the tilted surface when leaning.
     void CutMesh(float surface);
 
+    // Writes the fold's profile to the material when FillProfile is not the one written last.
+    void WriteFoldProfile();
+
     std::array<glm::vec4, 5> marks_{};  // indexes 1..4
+    std::vector<glm::vec2> foldProfile_;  // the FillProfile the material's fold profile was written from
 };

@@ -179,6 +179,25 @@ Mesh Mesh::Cylinder(float radius, float height, int segments) {
     return m;
 }
 
+std::vector<glm::vec2> Mesh::LatheNormals(std::span<const glm::vec2> profile) {
+    const int rows = static_cast<int>(profile.size());
+    std::vector<glm::vec2> pn(profile.size(), glm::vec2(1, 0));
+    auto segNormal = [&](int i) {  // of the segment i..i+1
+        glm::vec2 d = profile[i + 1] - profile[i];
+        glm::vec2 n(d.y, -d.x);
+        float len = glm::length(n);
+        return len > 1e-9f ? n / len : glm::vec2(0.f);
+    };
+    for (int i = 0; i < rows; ++i) {
+        glm::vec2 before = i > 0 && profile[i - 1] != profile[i] ? segNormal(i - 1) : glm::vec2(0.f);
+        glm::vec2 after = i + 1 < rows && profile[i + 1] != profile[i] ? segNormal(i) : glm::vec2(0.f);
+        glm::vec2 n = before + after;
+        float len = glm::length(n);
+        pn[i] = len > 1e-9f ? n / len : glm::vec2(1, 0);
+    }
+    return pn;
+}
+
 Mesh Mesh::Lathe(std::span<const glm::vec2> profile, int segments) {
     Mesh m("Lathe");
     if (profile.size() < 2) {
@@ -194,22 +213,7 @@ Mesh Mesh::Lathe(std::span<const glm::vec2> profile, int segments) {
     for (int i = 1; i < rows; ++i) along[i] = along[i - 1] + glm::distance(profile[i], profile[i - 1]);
     const float total = along.back() > 0 ? along.back() : 1.f;
 
-    // Profile normals in (radius, height), pointing outwards: the average of the neighbouring
-    // segments' normals, except across a repeated point, which marks a hard edge.
-    std::vector<glm::vec2> pn(profile.size(), glm::vec2(1, 0));
-    auto segNormal = [&](int i) {  // of the segment i..i+1
-        glm::vec2 d = profile[i + 1] - profile[i];
-        glm::vec2 n(d.y, -d.x);
-        float len = glm::length(n);
-        return len > 1e-9f ? n / len : glm::vec2(0.f);
-    };
-    for (int i = 0; i < rows; ++i) {
-        glm::vec2 before = i > 0 && profile[i - 1] != profile[i] ? segNormal(i - 1) : glm::vec2(0.f);
-        glm::vec2 after = i + 1 < rows && profile[i + 1] != profile[i] ? segNormal(i) : glm::vec2(0.f);
-        glm::vec2 n = before + after;
-        float len = glm::length(n);
-        pn[i] = len > 1e-9f ? n / len : glm::vec2(1, 0);
-    }
+    const std::vector<glm::vec2> pn = LatheNormals(profile);
 
     std::vector<glm::vec3> pos, nrm;
     std::vector<glm::vec2> uv;

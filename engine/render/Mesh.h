@@ -75,6 +75,9 @@ public:
     // normals, u around (0..1, seam duplicated), v along the profile's length (0..1). Segments below 3
     // are raised to 3; a profile of fewer than two points gives an empty mesh and a log line.
     static Mesh Lathe(std::span<const glm::vec2> profile, int segments = 24);
+    // The outward normals Lathe gives each profile point, in (radius, height): the average of the
+    // neighbouring segments' normals, except across a repeated point, which marks a hard edge.
+    static std::vector<glm::vec2> LatheNormals(std::span<const glm::vec2> profile);
 
 private:
     std::string name_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -195,6 +197,163 @@ TEST_F(GlassFillRenderTest, EmptyGlassShowsItsRimSheenAndTheStripeOnTheLeft) {
         engine::GameObject::Destroy(go);
         Frames(1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The lathe's profile, read back from its first column (angle 0, where a point is (radius, height, 0)).
+std::vector<glm::vec2> ProfileOf(const engine::Mesh& lathe, int& segments) {
+    const std::vector<glm::vec2>& uv = lathe.UVs();
+    std::size_t cols = 1;
+    while (cols < uv.size() && uv[cols].x != 0.f) ++cols;
+    segments = static_cast<int>(cols) - 1;
+    std::vector<glm::vec2> profile;
+    for (std::size_t i = 0; i < lathe.Vertices().size(); i += cols)
+        profile.push_back({lathe.Vertices()[i].x, lathe.Vertices()[i].y});
+    return profile;
+}
+
+// The same shape split evenly: only the profile's corners kept, and every stretch between two corners
+// cut into equal pieces no longer than 0.2 (the rings' spacing the bottles were first drawn with).
+engine::Mesh EvenlySplit(const engine::Mesh& lathe) {
+    int segments = 0;
+    const std::vector<glm::vec2> profile = ProfileOf(lathe, segments);
+    std::vector<glm::vec2> corners;
+    for (std::size_t i = 0; i < profile.size(); ++i) {
+        const bool end = i == 0 || i + 1 == profile.size();
+        if (!end) {
+            const glm::vec2 in = profile[i] - profile[i - 1], out = profile[i + 1] - profile[i];
+            if (std::abs(in.x * out.y - in.y * out.x) < 1e-6f && glm::dot(in, out) > 0.f) continue;
+        }
+        corners.push_back(profile[i]);
+    }
+    std::vector<glm::vec2> even;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        if (i > 0) {
+            const glm::vec2 a = corners[i - 1], b = corners[i];
+            const int pieces = static_cast<int>(glm::length(b - a) / 0.2f);
+            for (int k = 1; k < pieces; ++k)
+                even.push_back(glm::mix(a, b, static_cast<float>(k) / static_cast<float>(pieces)));
+        }
+        even.push_back(corners[i]);
+    }
+    return engine::Mesh::Lathe(even, segments);
+}
+
+// The bottles' lathes carry rings only where the normal turns; an upright wall is one long quad. Drawn
+// with their profiles split evenly instead, glass and liquid of every shape look the same, filled and
+// leaning; a ring left out next to a corner (the base, the shoulder, the lip) would not.
+TEST_F(GlassFillRenderTest, SparseLathesDrawWhatEvenlySplitOnesDraw) {
+    const glm::ivec2 size = engine::Renderer::ScreenSize();
+    engine::Texture2D sparse(size.x, size.y), even(size.x, size.y);
+    int rings = 0;  // added by the even split, over all the shapes (only upright walls lost any)
+    for (const char* path : {"Bottle/ClassicFlask", "Bottle/SlimTube", "Bottle/SquareJar", "Bottle/PotionBottle",
+                             "Bottle/MilkBottle", "Bottle/CrystalVase"}) {
+        for (float angle : {0.f, 50.f}) {
+            SCOPED_TRACE(std::string(path) + " at " + std::to_string(angle));
+            engine::GameObject* go = engine::Templates::Instantiate(path);
+            Bottle* b = go->GetComponent<Bottle>();
+            b->Init();
+            b->SetPosition({0.3f, -0.3f, 0});
+            b->InitBottle(30201);
+            b->BottleShow->TurnRight = true;
+            b->BottleShow->TurnTween(angle, 0.05f);
+            Seconds(0.1f);
+            engine::Renderer::RenderFrame();
+            ASSERT_TRUE(engine::Renderer::ReadPixels(nullptr, {0, 0, size.x, size.y}, sparse));
+            for (engine::MeshRenderer* r : go->GetComponentsInChildren<engine::MeshRenderer>()) {
+                auto split = std::make_shared<engine::Mesh>(EvenlySplit(*r->mesh));
+                rings += split->VertexCount() - r->mesh->VertexCount();
+                r->mesh = split;
+            }
+            Frames(1);
+            engine::Renderer::RenderFrame();
+            ASSERT_TRUE(engine::Renderer::ReadPixels(nullptr, {0, 0, size.x, size.y}, even));
+            int differ = 0;
+            for (int y = 0; y < size.y; ++y)
+                for (int x = 0; x < size.x; ++x)
+                    differ += Distance(sparse.GetPixel(x, y), even.GetPixel(x, y)) > 0.06f;
+            EXPECT_LE(differ, 6);
+            engine::GameObject::Destroy(go);
+            Frames(1);
+        }
+    }
+    EXPECT_GT(rings, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A leaning glass folded along its lathe at its surface draws what the discarding variant draws
+// unfolded: nearly empty, full, one layer left in the neck, and tipped to the steepest angle that still
+// shows water, still and in a wave, for every shape (the shoulders and necks are where the wall turns,
+// the jars' faces are wide).
+TEST_F(GlassFillRenderTest, TheLeaningFoldDrawsWhatTheDiscardingVariantDraws) {
+    engine::Camera* cam = engine::Camera::All().front();
+    cam->orthographicSize = 3;
+    cam->transform()->SetEulerAngles({25, 0, 0});
+    cam->transform()->SetPosition(glm::vec3(0, 1.6f, 0) - cam->transform()->Forward() * 10.f);
+    const glm::ivec2 size = engine::Renderer::ScreenSize();
+    engine::Texture2D folded(size.x, size.y), discarded(size.x, size.y);
+    // The tilt: degrees, or this many before the top layer reaches the lip, or before the last one leaves.
+    enum class From { Upright, LayerAtLip, LastLayerGone };
+    struct Case {
+        int layers;
+        From from;
+        float degrees;
+        float wave;
+    };
+    const Case cases[] = {
+        {1, From::Upright, 20, 0.8f},        // nearly empty, in a wave
+        {4, From::Upright, 30, 1},           // full, the surface across the shoulder
+        {4, From::LayerAtLip, 0, 0},         // full, pouring
+        {3, From::LayerAtLip, 0, 0.5f},
+        {2, From::LayerAtLip, 0, 0},
+        {1, From::LayerAtLip, -12, 0},       // one layer running into the neck
+        {1, From::LayerAtLip, 0, 0},         // one layer in the neck
+        {1, From::LastLayerGone, -0.5f, 0},  // the steepest tilt that still shows water
+    };
+    for (const char* path : {"Bottle/ClassicFlask", "Bottle/SlimTube", "Bottle/SquareJar", "Bottle/PotionBottle",
+                             "Bottle/MilkBottle", "Bottle/CrystalVase"})
+        for (const Case& c : cases) {
+            engine::GameObject* go = engine::Templates::Instantiate(path);
+            Bottle* b = go->GetComponent<Bottle>();
+            GlassFill* fill = b->BottleShow;
+            b->Init();
+            b->SetPosition({1.2f, -1.5f, 0});
+            b->InitBottle(c.layers == 1 ? 1 : c.layers == 2 ? 201 : c.layers == 3 ? 30201 : 4030201);
+            const float from = c.from == From::LayerAtLip      ? fill->GetLayerThresholdAngle(c.layers)
+                               : c.from == From::LastLayerGone ? fill->LayerAngleBoundaries[4]
+                                                               : 0.f;
+            const float angle = from + c.degrees;
+            SCOPED_TRACE(std::string(path) + ", " + std::to_string(c.layers) + " layers at " +
+                         std::to_string(angle));
+            fill->TurnRight = true;
+            fill->TurnTween(angle, 0.05f);
+            Seconds(0.1f);
+            fill->WaveFactor = c.wave;
+            fill->mat->SetFloat(GlassFill::WaveFactorID(), c.wave);
+            fill->MaterialPass();
+            ASSERT_EQ(fill->mat->GetShader()->Name(), GlassFill::MovingShaderName);
+            engine::Renderer::RenderFrame();
+            ASSERT_TRUE(engine::Renderer::ReadPixels(nullptr, {0, 0, size.x, size.y}, folded));
+            fill->FillProfile.clear();  // never folded: only discarded
+            fill->MaterialPass();
+            engine::Renderer::RenderFrame();
+            ASSERT_TRUE(engine::Renderer::ReadPixels(nullptr, {0, 0, size.x, size.y}, discarded));
+            // Tight: a sliver of a face lost where the surface crosses it, or a fold's normal not blended
+            // as the wall blends it, shows as a handful of pixels off by a little.
+            int differ = 0;
+            for (int y = 0; y < size.y; ++y)
+                for (int x = 0; x < size.x; ++x)
+                    differ += Distance(folded.GetPixel(x, y), discarded.GetPixel(x, y)) > 0.015f;
+            EXPECT_LE(differ, 2);
+            engine::GameObject::Destroy(go);
+            Frames(1);
+        }
 }
 
 }  // namespace
