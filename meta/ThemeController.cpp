@@ -272,6 +272,8 @@ void ThemeController::Bake() {
         GrabCam->rect = {0, 0, 1, 1};
         GrabCam->cullingMask = BackdropBakeLayers;
         GrabCam->Render();
+        // Only sampled from now on: the depth of a screen-sized picture is not worth its memory.
+        backdropTex_->DiscardDepth();
         bg->Picture->SetSharedMaterial(live);
         const glm::vec4 rect = SeenRect(*ThemeUICam, 10, false);
         if (bg->BakedMaterial) {
@@ -301,6 +303,7 @@ void ThemeController::Bake() {
         GrabCam->clearFlags = engine::CameraClearFlags::SolidColor;
         GrabCam->backgroundColor = engine::Color(0, 0, 0, 0);
         GrabCam->Render();
+        surfaceTex_->DiscardDepth();
         t->Surface->SetSharedMaterial(live);
         if (t->Shadow) t->Shadow->SetEnabled(false);
         const float distance = ThemeCam->transform()->Position().y - t->transform()->Position().y;
@@ -357,4 +360,6 @@ void ThemeController::GrabSceneBGTexture() {
     GrabCam->targetTexture = GrabTexture;
     GrabCam->rect = {0, 0, 1, 1};
     GrabCam->Render();
+    // The pop-ups blur the picture; nothing draws into it until the next grab.
+    GrabTexture->DiscardDepth();
 }

@@ -174,7 +174,9 @@ void GlBackend::EndFrame() {
 void GlBackend::SetTarget(RenderTexture* target, const glm::ivec4& viewport) {
     NoteTarget(target, viewport);
     if (target) {
-        glBindFramebuffer(GL_FRAMEBUFFER, UploadTexture(*target).fbo);
+        GlTexture& t = UploadTexture(*target);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        if (t.depthDiscarded) AttachDepth(t, *target);
     } else {
         EnsureScreen();
         glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
@@ -321,7 +323,8 @@ GlBackend::GlTexture& GlBackend::UploadTexture(const Texture& texture) {
             if (!t.fbo) glGenFramebuffers(1, &t.fbo);
             glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
-            if (rt.DepthBits() > 0) {
+            // A discarded depth buffer is made at its new size when the texture is drawn into.
+            if (rt.DepthBits() > 0 && !t.depthDiscarded) {
                 if (!t.depth) glGenRenderbuffers(1, &t.depth);
                 glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
                 glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, rt.Width(), rt.Height());
@@ -634,6 +637,39 @@ void GlBackend::ReleaseMesh(const Mesh& mesh) {
     glDeleteBuffers(1, &m.ibo);
     m = GlMesh{};
     freeMeshes_.push_back(mesh.Slot().index);
+}
+
+void GlBackend::AttachDepth(GlTexture& t, const RenderTexture& rt) {
+    // Bound by the caller. The storage starts undefined: cleared, it reads as a new target's would
+    // after its camera's first clear, whether or not a camera clears it.
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, rt.Width(), rt.Height());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    t.depthDiscarded = false;
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearDepthf(1.f);
+    glClearStencil(0);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GlBackend::DiscardDepth(const RenderTexture& texture) {
+    GlTexture& t = textures_[texture.Slot().index - 1];
+    if (!t.depth) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glDeleteRenderbuffers(1, &t.depth);
+    t.depth = 0;
+    t.depthDiscarded = true;
+    EnsureScreen();
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+}
+
+int GlBackend::DepthBuffersHeld() const {
+    return static_cast<int>(std::count_if(textures_.begin(), textures_.end(),
+                                          [](const GlTexture& t) { return t.depth != 0; }));
 }
 
 void GlBackend::ReleaseTexture(const Texture& texture) {

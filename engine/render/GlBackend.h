@@ -42,6 +42,9 @@ public:
     bool ReadPixels(RenderTexture* target, const glm::ivec4& rect, std::vector<std::uint8_t>& out) override;
     void ReleaseMesh(const Mesh& mesh) override;
     void ReleaseTexture(const Texture& texture) override;
+    void DiscardDepth(const RenderTexture& texture) override;
+    // Depth-stencil buffers of render textures it holds now (tests, benchmarks).
+    int DepthBuffersHeld() const;
 
     bool Prepare(Shader& shader) override;
     bool SupportsRenderTextureFormat(RenderTextureFormat format) const override;
@@ -54,6 +57,7 @@ private:
     };
     struct GlTexture {
         GLuint texture = 0, fbo = 0, depth = 0;
+        bool depthDiscarded = false;  // made again by the next SetTarget
         std::uint32_t version = 0;
         int width = 0, height = 0;
     };
@@ -77,6 +81,7 @@ private:
 
     GlMesh& UploadMesh(const Mesh& mesh);
     GlTexture& UploadTexture(const Texture& texture);
+    void AttachDepth(GlTexture& t, const RenderTexture& rt);
     const Program* ProgramFor(const Shader* shader);
     Program Build(const Shader& shader, std::uint32_t mask);
     void ApplyState(const RenderState& state, const StencilState& stencil);

@@ -170,6 +170,59 @@ TEST_F(RenderGlTest, ATextureWithItsPixelsDroppedDrawsTakesBlocksAndIsRemadeForA
     EXPECT_FALSE(texture->SetRegion({3, 3, 2, 1}, block)) << "a block past the edge is refused";
 }
 
+// A baked picture gives up its depth once drawn: the colour stays, the next drawing into it gets a
+// cleared depth buffer again (so a camera that clears nothing still depth-tests right), and a new
+// context makes the texture whole.
+TEST_F(RenderGlTest, ABakeTargetWithoutItsDepthKeepsItsPictureAndDepthTestsWhenDrawnAgain) {
+    constexpr int kBakeLayer = 5;
+    auto rt = std::make_shared<RenderTexture>(16, 16, 24);
+    auto* bake = GameObject::Create("Bake")->AddComponent<Camera>();
+    bake->orthographic = true;
+    bake->orthographicSize = 1;
+    bake->backgroundColor = Color(0, 0, 1);
+    bake->transform()->SetPosition({0, 0, -5});
+    bake->targetTexture = rt;
+    bake->cullingMask = 1u << kBakeLayer;
+    bake->SetEnabled(false);  // drawn by hand, as a bake is
+    // Opaque draws go front to back: only the depth test keeps the far red quad behind the near one.
+    auto* nearQuad = AddQuad(Color(0, 1, 0), {0, 0, 1}, 1.5f);
+    auto* farQuad = AddQuad(Color(1, 0, 0), {0, 0, 2}, 2);
+    nearQuad->gameObject()->SetLayer(kBakeLayer);
+    farQuad->gameObject()->SetLayer(kBakeLayer);
+    camera->cullingMask = 1u;
+    AddQuad(Color::White(), {0, 0, 0}, 2, "Unlit/Texture")->material()->SetMainTexture(rt);
+    auto& gl = static_cast<GlBackend&>(Renderer::Backend());
+    auto centre = [&] {
+        Texture2D picture(16, 16);
+        EXPECT_TRUE(Renderer::ReadPixels(rt.get(), {0, 0, 16, 16}, picture));
+        return picture.GetPixel(8, 8);
+    };
+
+    bake->Render();
+    const int held = gl.DepthBuffersHeld();
+    rt->DiscardDepth();
+    EXPECT_EQ(gl.DepthBuffersHeld(), held - 1) << "the depth buffer is freed";
+    Renderer::RenderFrame();
+    EXPECT_EQ(gl.DepthBuffersHeld(), held - 1) << "sampling the picture does not make it again";
+    ExpectColor(Pixel(ReadScreen(), 36, 64), Color(0, 1, 0), "the baked picture, sampled");
+
+    nearQuad->material()->SetMainColor(Color(1, 1, 1));
+    bake->clearFlags = CameraClearFlags::Nothing;
+    bake->Render();
+    EXPECT_EQ(gl.DepthBuffersHeld(), held);
+    ExpectColor(centre(), Color(1, 1, 1), "drawn again over a cleared depth buffer");
+    rt->DiscardDepth();
+
+    Renderer::Init(std::make_unique<GlBackend>(*window));  // the context rebuilt
+    bake->clearFlags = CameraClearFlags::SolidColor;
+    nearQuad->material()->SetMainColor(Color(0, 1, 1));
+    bake->Render();
+    ExpectColor(centre(), Color(0, 1, 1), "a new context's bake depth-tests");
+    rt->DiscardDepth();
+    Renderer::RenderFrame();
+    ExpectColor(Pixel(ReadScreen(), 36, 64), Color(0, 1, 1), "and keeps its picture without depth");
+}
+
 TEST_F(RenderGlTest, ABrokenShaderLogsOneLineAndDrawsMagenta) {
     LogCapture log;
     Shader::Register("Test/Broken", "void main() { gl_Position = vec4(0.0); }",
