@@ -154,6 +154,7 @@ void GlBackend::EnsureScreen() {
 }
 
 void GlBackend::BeginFrame() {
+    if (++frame_ % 60 == 0) DropIdlePrograms();
     EnsureScreen();
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
     // Cameras look down +z, mirrored into GL's -z, which turns outward counter-clockwise faces clockwise.
@@ -432,18 +433,40 @@ const GlBackend::Program* GlBackend::ProgramFor(const Shader* shader) {
     const std::uint32_t mask = shader->ActiveKeywordMask();
     for (auto& p : variants) {
         if (p.keywordMask != mask) continue;
+        p.lastUsed = frame_;
         if (p.version == shader->Version()) return p.ok ? &p : nullptr;
         if (p.id) glDeleteProgram(p.id);
         p = Build(*shader, mask);
+        p.lastUsed = frame_;
         if (!p.ok) const_cast<Shader*>(shader)->SetSupported(false);
         return p.ok ? &p : nullptr;
     }
     variants.push_back(Build(*shader, mask));
+    variants.back().lastUsed = frame_;
     if (!variants.back().ok) {
         const_cast<Shader*>(shader)->SetSupported(false);
         return nullptr;
     }
     return &variants.back();
+}
+
+void GlBackend::DropIdlePrograms() {
+    for (auto& s : shaders_)
+        for (auto& p : s.variants) {
+            if (!p.ok || frame_ - p.lastUsed <= programKeepFrames_) continue;
+            if (currentProgram_ == p.id) currentProgram_ = 0;
+            glDeleteProgram(p.id);
+            p.id = 0;
+            p.ok = false;
+            p.version = 0;  // no shader has version 0: the next use builds it again
+        }
+}
+
+int GlBackend::ProgramsHeld() const {
+    int n = 0;
+    for (const auto& s : shaders_)
+        for (const auto& p : s.variants) n += p.ok ? 1 : 0;
+    return n;
 }
 
 bool GlBackend::Prepare(Shader& shader) {

@@ -9,6 +9,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Redraw.h"
 #include "engine/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
@@ -221,6 +222,34 @@ TEST_F(RenderGlTest, ABakeTargetWithoutItsDepthKeepsItsPictureAndDepthTestsWhenD
     rt->DiscardDepth();
     Renderer::RenderFrame();
     ExpectColor(Pixel(ReadScreen(), 36, 64), Color(0, 1, 1), "and keeps its picture without depth");
+}
+
+// Programs are built on first use and dropped once idle: one no draw used for the keep is deleted and
+// built again, drawing right, when it is next drawn with; one drawn every frame stays.
+TEST_F(RenderGlTest, AnIdleProgramIsDroppedAndBuiltAgainOnItsNextDraw) {
+    auto& gl = static_cast<GlBackend&>(Renderer::Backend());
+    gl.SetProgramKeepFrames(10);
+    MeshRenderer* idle = AddQuad(Color(1, 0, 0), {-0.5f, 0, 0}, 0.5f);
+    AddQuad(Color(0, 1, 0), {0.5f, 0, 0}, 0.5f, "Unlit/Texture");
+    const glm::ivec2 idleAt(36 - 18, 64), busyAt(36 + 18, 64);
+    Renderer::RenderFrame();
+    const int held = gl.ProgramsHeld();
+    ExpectColor(Pixel(ReadScreen(), idleAt.x, idleAt.y), Color(1, 0, 0), "first use");
+
+    idle->gameObject()->SetActive(false);
+    for (int i = 0; i < 120; ++i) {
+        Redraw::MarkWhole();  // a frame drawn each time, as an animated screen's are
+        Renderer::RenderFrame();
+    }
+    EXPECT_EQ(gl.ProgramsHeld(), held - 1) << "the idle program is gone, the busy one kept";
+    ExpectColor(Pixel(ReadScreen(), busyAt.x, busyAt.y), Color(0, 1, 0), "the busy program still draws");
+
+    idle->gameObject()->SetActive(true);
+    Renderer::RenderFrame();
+    EXPECT_EQ(gl.ProgramsHeld(), held);
+    Texture2D again = ReadScreen();
+    ExpectColor(Pixel(again, idleAt.x, idleAt.y), Color(1, 0, 0), "built again on its next draw");
+    ExpectColor(Pixel(again, busyAt.x, busyAt.y), Color(0, 1, 0), "beside it");
 }
 
 TEST_F(RenderGlTest, ABrokenShaderLogsOneLineAndDrawsMagenta) {
