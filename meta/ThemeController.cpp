@@ -19,6 +19,7 @@
 #include "kit/UserLocalData.h"
 #include "meta/Theme.h"
 #include "meta/ThemeUIBg.h"
+#include "platform/Heap.h"
 #include "platform/QualityManager.h"
 #include "render/FakeShadow.h"
 
@@ -362,4 +363,6 @@ void ThemeController::GrabSceneBGTexture() {
     GrabCam->Render();
     // The pop-ups blur the picture; nothing draws into it until the next grab.
     GrabTexture->DiscardDepth();
+    // The last step of a theme shown or a level built: what their making freed goes back now.
+    Heap::GiveBackFreed();
 }
