@@ -5,8 +5,10 @@
 
 #include "app/GameApp.h"
 #include "game/CommandLine.h"
+#include "platform/Heap.h"
 
 int main(int argc, char** argv) {
+    Heap::TuneForRun();
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLineResult parsed = ParseCommandLine(args);
     if (!parsed.ok()) {

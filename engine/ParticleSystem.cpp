@@ -105,7 +105,8 @@ Color Gradient::Evaluate(float t) const {
 // ---- play state
 
 void ParticleSystem::Awake() {
-    EnsurePool();
+    // No pool yet: content sets the real maximum after adding the component, and the first step
+    // (or emission) makes the pool at that size.
     if (main.playOnAwake) Play(false);
 }
 
@@ -119,7 +120,6 @@ void ParticleSystem::RestartCycle() {
 
 void ParticleSystem::Play(bool withChildren) {
     ForTree(*this, withChildren, [](ParticleSystem& ps) {
-        ps.EnsurePool();
         if (ps.state_ == State::Paused && ps.emitting_) {
             ps.state_ = State::Playing;
             return;
@@ -227,8 +227,15 @@ void ParticleSystem::SetParticles(std::span<const Particle> particles) {
 void ParticleSystem::EnsurePool() {
     std::size_t want = static_cast<std::size_t>(std::max(0, main.maxParticles));
     if (pool_.size() == want) return;
-    pool_.resize(want);
     liveCount_ = std::min(liveCount_, static_cast<int>(want));
+    if (want < pool_.capacity()) {
+        // A lowered maximum gives the memory back: a shrunk vector keeps what it had.
+        std::vector<Particle> fitted(pool_.begin(), pool_.begin() + liveCount_);
+        fitted.resize(want);
+        pool_.swap(fitted);
+        return;
+    }
+    pool_.resize(want);
 }
 
 void ParticleSystem::Emit(int count) {

@@ -178,6 +178,8 @@ public:
     bool IsAlive(bool withChildren = true) const;
 
     int ParticleCount() const { return liveCount_; }
+    // Particles the pool's memory holds (tests, benchmarks).
+    std::size_t PoolCapacity() const { return pool_.capacity(); }
     // The live particles, packed at the front of the fixed pool; valid until the next step.
     std::span<const Particle> Particles() const {
         return {pool_.data(), static_cast<std::size_t>(liveCount_)};
@@ -223,7 +225,7 @@ private:
     void PlaceEmitter(float fraction);
     void RestartCycle();
 
-    std::vector<Particle> pool_;  // sized to maxParticles; live ones first
+    std::vector<Particle> pool_;  // sized to maxParticles at the first step or emission; live ones first
     int liveCount_ = 0;
     State state_ = State::Stopped;
     bool emitting_ = false;         // false once stopped or a non-looping cycle ended

@@ -19,6 +19,7 @@
 #include "kit/UserLocalData.h"
 #include "meta/Theme.h"
 #include "meta/ThemeUIBg.h"
+#include "platform/Heap.h"
 #include "platform/QualityManager.h"
 #include "render/FakeShadow.h"
 
@@ -272,6 +273,8 @@ void ThemeController::Bake() {
         GrabCam->rect = {0, 0, 1, 1};
         GrabCam->cullingMask = BackdropBakeLayers;
         GrabCam->Render();
+        // Only sampled from now on: the depth of a screen-sized picture is not worth its memory.
+        backdropTex_->DiscardDepth();
         bg->Picture->SetSharedMaterial(live);
         const glm::vec4 rect = SeenRect(*ThemeUICam, 10, false);
         if (bg->BakedMaterial) {
@@ -301,6 +304,7 @@ void ThemeController::Bake() {
         GrabCam->clearFlags = engine::CameraClearFlags::SolidColor;
         GrabCam->backgroundColor = engine::Color(0, 0, 0, 0);
         GrabCam->Render();
+        surfaceTex_->DiscardDepth();
         t->Surface->SetSharedMaterial(live);
         if (t->Shadow) t->Shadow->SetEnabled(false);
         const float distance = ThemeCam->transform()->Position().y - t->transform()->Position().y;
@@ -357,4 +361,8 @@ void ThemeController::GrabSceneBGTexture() {
     GrabCam->targetTexture = GrabTexture;
     GrabCam->rect = {0, 0, 1, 1};
     GrabCam->Render();
+    // The pop-ups blur the picture; nothing draws into it until the next grab.
+    GrabTexture->DiscardDepth();
+    // The last step of a theme shown or a level built: what their making freed goes back now.
+    Heap::GiveBackFreed();
 }

@@ -154,6 +154,7 @@ void GlBackend::EnsureScreen() {
 }
 
 void GlBackend::BeginFrame() {
+    if (++frame_ % 60 == 0) DropIdlePrograms();
     EnsureScreen();
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
     // Cameras look down +z, mirrored into GL's -z, which turns outward counter-clockwise faces clockwise.
@@ -174,7 +175,9 @@ void GlBackend::EndFrame() {
 void GlBackend::SetTarget(RenderTexture* target, const glm::ivec4& viewport) {
     NoteTarget(target, viewport);
     if (target) {
-        glBindFramebuffer(GL_FRAMEBUFFER, UploadTexture(*target).fbo);
+        GlTexture& t = UploadTexture(*target);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        if (t.depthDiscarded) AttachDepth(t, *target);
     } else {
         EnsureScreen();
         glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
@@ -321,7 +324,8 @@ GlBackend::GlTexture& GlBackend::UploadTexture(const Texture& texture) {
             if (!t.fbo) glGenFramebuffers(1, &t.fbo);
             glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
-            if (rt.DepthBits() > 0) {
+            // A discarded depth buffer is made at its new size when the texture is drawn into.
+            if (rt.DepthBits() > 0 && !t.depthDiscarded) {
                 if (!t.depth) glGenRenderbuffers(1, &t.depth);
                 glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
                 glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, rt.Width(), rt.Height());
@@ -429,18 +433,40 @@ const GlBackend::Program* GlBackend::ProgramFor(const Shader* shader) {
     const std::uint32_t mask = shader->ActiveKeywordMask();
     for (auto& p : variants) {
         if (p.keywordMask != mask) continue;
+        p.lastUsed = frame_;
         if (p.version == shader->Version()) return p.ok ? &p : nullptr;
         if (p.id) glDeleteProgram(p.id);
         p = Build(*shader, mask);
+        p.lastUsed = frame_;
         if (!p.ok) const_cast<Shader*>(shader)->SetSupported(false);
         return p.ok ? &p : nullptr;
     }
     variants.push_back(Build(*shader, mask));
+    variants.back().lastUsed = frame_;
     if (!variants.back().ok) {
         const_cast<Shader*>(shader)->SetSupported(false);
         return nullptr;
     }
     return &variants.back();
+}
+
+void GlBackend::DropIdlePrograms() {
+    for (auto& s : shaders_)
+        for (auto& p : s.variants) {
+            if (!p.ok || frame_ - p.lastUsed <= programKeepFrames_) continue;
+            if (currentProgram_ == p.id) currentProgram_ = 0;
+            glDeleteProgram(p.id);
+            p.id = 0;
+            p.ok = false;
+            p.version = 0;  // no shader has version 0: the next use builds it again
+        }
+}
+
+int GlBackend::ProgramsHeld() const {
+    int n = 0;
+    for (const auto& s : shaders_)
+        for (const auto& p : s.variants) n += p.ok ? 1 : 0;
+    return n;
 }
 
 bool GlBackend::Prepare(Shader& shader) {
@@ -634,6 +660,39 @@ void GlBackend::ReleaseMesh(const Mesh& mesh) {
     glDeleteBuffers(1, &m.ibo);
     m = GlMesh{};
     freeMeshes_.push_back(mesh.Slot().index);
+}
+
+void GlBackend::AttachDepth(GlTexture& t, const RenderTexture& rt) {
+    // Bound by the caller. The storage starts undefined: cleared, it reads as a new target's would
+    // after its camera's first clear, whether or not a camera clears it.
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, rt.Width(), rt.Height());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    t.depthDiscarded = false;
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearDepthf(1.f);
+    glClearStencil(0);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GlBackend::DiscardDepth(const RenderTexture& texture) {
+    GlTexture& t = textures_[texture.Slot().index - 1];
+    if (!t.depth) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glDeleteRenderbuffers(1, &t.depth);
+    t.depth = 0;
+    t.depthDiscarded = true;
+    EnsureScreen();
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+}
+
+int GlBackend::DepthBuffersHeld() const {
+    return static_cast<int>(std::count_if(textures_.begin(), textures_.end(),
+                                          [](const GlTexture& t) { return t.depth != 0; }));
 }
 
 void GlBackend::ReleaseTexture(const Texture& texture) {

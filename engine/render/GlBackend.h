@@ -42,8 +42,17 @@ public:
     bool ReadPixels(RenderTexture* target, const glm::ivec4& rect, std::vector<std::uint8_t>& out) override;
     void ReleaseMesh(const Mesh& mesh) override;
     void ReleaseTexture(const Texture& texture) override;
+    void DiscardDepth(const RenderTexture& texture) override;
+    // Depth-stencil buffers of render textures it holds now (tests, benchmarks).
+    int DepthBuffersHeld() const;
 
     bool Prepare(Shader& shader) override;
+    // A program no draw used for this many drawn frames is deleted, and built again on its next use:
+    // the driver keeps each linked program's compiled stages, a megabyte or more apiece, and most of a
+    // run's shaders belong to screens shown for a moment.
+    void SetProgramKeepFrames(long frames) { programKeepFrames_ = frames; }
+    // Linked programs it holds now (tests, benchmarks).
+    int ProgramsHeld() const;
     bool SupportsRenderTextureFormat(RenderTextureFormat format) const override;
 
 private:
@@ -54,6 +63,7 @@ private:
     };
     struct GlTexture {
         GLuint texture = 0, fbo = 0, depth = 0;
+        bool depthDiscarded = false;  // made again by the next SetTarget
         std::uint32_t version = 0;
         int width = 0, height = 0;
     };
@@ -68,6 +78,7 @@ private:
         std::uint32_t keywordMask = 0;
         std::uint32_t version = 0;
         bool ok = false;
+        long lastUsed = 0;  // the drawn frame that last drew with it
         GLint model = -1, view = -1, projection = -1, time = -1, cameraPos = -1, projector = -1;
         std::vector<Uniform> uniforms;
     };
@@ -77,10 +88,12 @@ private:
 
     GlMesh& UploadMesh(const Mesh& mesh);
     GlTexture& UploadTexture(const Texture& texture);
+    void AttachDepth(GlTexture& t, const RenderTexture& rt);
     const Program* ProgramFor(const Shader* shader);
     Program Build(const Shader& shader, std::uint32_t mask);
     void ApplyState(const RenderState& state, const StencilState& stencil);
     void EnsureScreen();
+    void DropIdlePrograms();
 
     Window& window_;
     CameraState camera_;
@@ -93,6 +106,8 @@ private:
     GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
     glm::ivec2 screenSize_{0, 0};
     GLuint currentProgram_ = 0;
+    long frame_ = 0;  // frames begun
+    long programKeepFrames_ = 3600;
     bool clipOn_ = false;
     glm::ivec4 clip_{0};
     // The scissor for the screen: rect, cut down to the clip while it is on.

@@ -82,6 +82,9 @@ public:
     // A resource holding this backend's slot is going away.
     virtual void ReleaseMesh(const Mesh& mesh) = 0;
     virtual void ReleaseTexture(const class Texture& texture) = 0;
+    // The render texture's depth and stencil are not wanted until it is next drawn into
+    // (RenderTexture::DiscardDepth); only called for one that holds this backend's slot.
+    virtual void DiscardDepth(const RenderTexture& texture) { (void)texture; }
 
     std::uint32_t Generation() const { return generation_; }
 

@@ -139,6 +139,12 @@ RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTexture
     }
 }
 
+void RenderTexture::DiscardDepth() {
+    RenderBackend& backend = Renderer::Backend();
+    if (depthBits_ == 0 || Slot().index == 0 || Slot().generation != backend.Generation()) return;
+    backend.DiscardDepth(*this);
+}
+
 bool RenderTexture::SupportsFormat(RenderTextureFormat format) {
     return format == RenderTextureFormat::ARGB32 || Renderer::Backend().SupportsRenderTextureFormat(format);
 }

@@ -118,6 +118,10 @@ public:
     // Whether the current backend can draw into the format (ARGB32 always).
     static bool SupportsFormat(RenderTextureFormat format);
     bool IsRenderTexture() const override { return true; }
+    // A picture drawn once and then only sampled (a bake) needs no depth and stencil after its drawing:
+    // the backend frees their storage now and makes it again, cleared, when the texture is next drawn
+    // into. The colour stays.
+    void DiscardDepth();
 
     // A target for one frame's work (an image effect's steps), from a pool: a free one of that size and
     // depth is handed out again, so a steady frame creates none. Give it back with ReleaseTemporary.

@@ -47,6 +47,35 @@ TEST_F(ParticleSystemTest, RateOverTimeEmitsOnScheduleUpToTheMaximum) {
     EXPECT_EQ(ps->ParticleCount(), 15);  // the pool is full; the rest is dropped
 }
 
+// Content adds the component (which wakes and, by default, plays it) and only then sets its maximum;
+// or changes the maximum of a system already in use. Either way the pool holds that many, in memory
+// for that many: a pool first made at the default size must not keep it.
+TEST_F(ParticleSystemTest, APoolSizedAfterWakingHoldsTheContentsMaximumAndNoMore) {
+    struct Case {
+        const char* name;
+        int first;   // the maximum set right after AddComponent
+        int second;  // set again once a frame ran with particles live (0: left)
+    };
+    const Case cases[] = {{"set after waking", 48, 0}, {"lowered in use", 200, 12}, {"raised in use", 12, 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* ps = engine::GameObject::Create(c.name)->AddComponent<ParticleSystem>();
+        ps->emission.rateOverTime = 0;
+        ps->main.startLifetime = engine::MinMaxFloat::Constant(100);
+        ps->main.maxParticles = c.first;
+        Frame();
+        ps->Emit(5);
+        Frame();
+        const int want = c.second ? c.second : c.first;
+        ps->main.maxParticles = want;
+        ps->Emit(1000);
+        EXPECT_EQ(ps->ParticleCount(), want);
+        EXPECT_EQ(ps->PoolCapacity(), static_cast<std::size_t>(want));
+        Frame();
+        EXPECT_EQ(ps->ParticleCount(), want) << "the full pool keeps stepping";
+    }
+}
+
 TEST_F(ParticleSystemTest, BurstsFireOncePerCycle) {
     ParticleSystem* ps = Make("splash");
     ps->main.duration = 1;

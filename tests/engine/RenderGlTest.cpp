@@ -9,6 +9,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Redraw.h"
 #include "engine/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
@@ -168,6 +169,87 @@ TEST_F(RenderGlTest, ATextureWithItsPixelsDroppedDrawsTakesBlocksAndIsRemadeForA
     EXPECT_FALSE(texture->HasPixels());
 
     EXPECT_FALSE(texture->SetRegion({3, 3, 2, 1}, block)) << "a block past the edge is refused";
+}
+
+// A baked picture gives up its depth once drawn: the colour stays, the next drawing into it gets a
+// cleared depth buffer again (so a camera that clears nothing still depth-tests right), and a new
+// context makes the texture whole.
+TEST_F(RenderGlTest, ABakeTargetWithoutItsDepthKeepsItsPictureAndDepthTestsWhenDrawnAgain) {
+    constexpr int kBakeLayer = 5;
+    auto rt = std::make_shared<RenderTexture>(16, 16, 24);
+    auto* bake = GameObject::Create("Bake")->AddComponent<Camera>();
+    bake->orthographic = true;
+    bake->orthographicSize = 1;
+    bake->backgroundColor = Color(0, 0, 1);
+    bake->transform()->SetPosition({0, 0, -5});
+    bake->targetTexture = rt;
+    bake->cullingMask = 1u << kBakeLayer;
+    bake->SetEnabled(false);  // drawn by hand, as a bake is
+    // Opaque draws go front to back: only the depth test keeps the far red quad behind the near one.
+    auto* nearQuad = AddQuad(Color(0, 1, 0), {0, 0, 1}, 1.5f);
+    auto* farQuad = AddQuad(Color(1, 0, 0), {0, 0, 2}, 2);
+    nearQuad->gameObject()->SetLayer(kBakeLayer);
+    farQuad->gameObject()->SetLayer(kBakeLayer);
+    camera->cullingMask = 1u;
+    AddQuad(Color::White(), {0, 0, 0}, 2, "Unlit/Texture")->material()->SetMainTexture(rt);
+    auto& gl = static_cast<GlBackend&>(Renderer::Backend());
+    auto centre = [&] {
+        Texture2D picture(16, 16);
+        EXPECT_TRUE(Renderer::ReadPixels(rt.get(), {0, 0, 16, 16}, picture));
+        return picture.GetPixel(8, 8);
+    };
+
+    bake->Render();
+    const int held = gl.DepthBuffersHeld();
+    rt->DiscardDepth();
+    EXPECT_EQ(gl.DepthBuffersHeld(), held - 1) << "the depth buffer is freed";
+    Renderer::RenderFrame();
+    EXPECT_EQ(gl.DepthBuffersHeld(), held - 1) << "sampling the picture does not make it again";
+    ExpectColor(Pixel(ReadScreen(), 36, 64), Color(0, 1, 0), "the baked picture, sampled");
+
+    nearQuad->material()->SetMainColor(Color(1, 1, 1));
+    bake->clearFlags = CameraClearFlags::Nothing;
+    bake->Render();
+    EXPECT_EQ(gl.DepthBuffersHeld(), held);
+    ExpectColor(centre(), Color(1, 1, 1), "drawn again over a cleared depth buffer");
+    rt->DiscardDepth();
+
+    Renderer::Init(std::make_unique<GlBackend>(*window));  // the context rebuilt
+    bake->clearFlags = CameraClearFlags::SolidColor;
+    nearQuad->material()->SetMainColor(Color(0, 1, 1));
+    bake->Render();
+    ExpectColor(centre(), Color(0, 1, 1), "a new context's bake depth-tests");
+    rt->DiscardDepth();
+    Renderer::RenderFrame();
+    ExpectColor(Pixel(ReadScreen(), 36, 64), Color(0, 1, 1), "and keeps its picture without depth");
+}
+
+// Programs are built on first use and dropped once idle: one no draw used for the keep is deleted and
+// built again, drawing right, when it is next drawn with; one drawn every frame stays.
+TEST_F(RenderGlTest, AnIdleProgramIsDroppedAndBuiltAgainOnItsNextDraw) {
+    auto& gl = static_cast<GlBackend&>(Renderer::Backend());
+    gl.SetProgramKeepFrames(10);
+    MeshRenderer* idle = AddQuad(Color(1, 0, 0), {-0.5f, 0, 0}, 0.5f);
+    AddQuad(Color(0, 1, 0), {0.5f, 0, 0}, 0.5f, "Unlit/Texture");
+    const glm::ivec2 idleAt(36 - 18, 64), busyAt(36 + 18, 64);
+    Renderer::RenderFrame();
+    const int held = gl.ProgramsHeld();
+    ExpectColor(Pixel(ReadScreen(), idleAt.x, idleAt.y), Color(1, 0, 0), "first use");
+
+    idle->gameObject()->SetActive(false);
+    for (int i = 0; i < 120; ++i) {
+        Redraw::MarkWhole();  // a frame drawn each time, as an animated screen's are
+        Renderer::RenderFrame();
+    }
+    EXPECT_EQ(gl.ProgramsHeld(), held - 1) << "the idle program is gone, the busy one kept";
+    ExpectColor(Pixel(ReadScreen(), busyAt.x, busyAt.y), Color(0, 1, 0), "the busy program still draws");
+
+    idle->gameObject()->SetActive(true);
+    Renderer::RenderFrame();
+    EXPECT_EQ(gl.ProgramsHeld(), held);
+    Texture2D again = ReadScreen();
+    ExpectColor(Pixel(again, idleAt.x, idleAt.y), Color(1, 0, 0), "built again on its next draw");
+    ExpectColor(Pixel(again, busyAt.x, busyAt.y), Color(0, 1, 0), "beside it");
 }
 
 TEST_F(RenderGlTest, ABrokenShaderLogsOneLineAndDrawsMagenta) {
