@@ -441,6 +441,15 @@ float Redraw::ClockFor(const RenderComponent& renderer, float now) {
     return tracking_ ? renderer.Screen().clock : now;
 }
 
+bool Redraw::MayReach(const RenderComponent& renderer, const PixelRect& rect, bool owned) {
+    if (!tracking_) return true;
+    const RenderComponent::ScreenRecord& s = renderer.Screen();
+    if (!s.drawn) return true;  // not placed this frame
+    // A scene camera's draw of a kind whose bounds the record only takes on trust is always issued.
+    if (!owned && s.kind != kMesh && s.kind != kParticles) return true;
+    return s.rect.Overlaps(rect);
+}
+
 void Redraw::ComputeRegion(bool clockDue) {
     Tracking& t = T();
     ++t.frame;

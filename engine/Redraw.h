@@ -98,6 +98,10 @@ public:
     // The clock a renderer's shader reads this frame: its own clock stands still while it is not
     // drawn again, so that drawing its neighbours over it matches what is on screen.
     static float ClockFor(const class RenderComponent& renderer, float now);
+    // Whether a draw of renderer may reach rect of the screen in the frame being drawn: false only
+    // when the renderer's record knows where it is on the screen and that is elsewhere. owned: the
+    // draw was handed over by a camera's owner, whose draws the record places one by one.
+    static bool MayReach(const class RenderComponent& renderer, const PixelRect& rect, bool owned);
     static std::uint64_t Stamp() { return stamp_; }
     // A version no transform or material had before: taken when made and on every real change, so a
     // record compares versions (the newest along a transform chain tells whether any link moved).

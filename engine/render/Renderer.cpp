@@ -58,6 +58,7 @@ struct DrawItem {
     float distance;  // along the camera's view
     std::uint32_t sequence;
     int projector;  // index into ProjectorMatrices for a projector's draw, else -1
+    bool owned;     // handed over by the camera's owner
 };
 
 std::vector<DrawItem>& Items() {
@@ -161,6 +162,28 @@ bool ClearsDepthOver(const Camera& next, const Camera& camera) {
     const glm::ivec4 a = next.PixelRect(), b = camera.PixelRect();
     if (a.x > b.x || a.y > b.y || a.x + a.z < b.x + b.z || a.y + a.w < b.y + b.w) return false;
     return !HasImageEffects(next);
+}
+
+// Whether the screen rectangle being drawn may see item: unless its renderer's record places it
+// elsewhere.
+bool Reaches(const DrawItem& item, const PixelRect& rect) {
+    return Redraw::MayReach(*item.renderer, rect, item.owned);
+}
+
+// Whether item leaves depth or stencil other than cleared where it draws.
+bool WritesDepthOrStencil(const DrawItem& item) {
+    return item.material->state.depthWrite || item.material->Stencil().Enabled();
+}
+
+// Per dirty rectangle of the frame being drawn: whether the screen's depth and stencil there are as
+// cleared.
+std::vector<std::uint8_t>& RectDepthClean() {
+    static std::vector<std::uint8_t> clean = [] {
+        std::vector<std::uint8_t> v;
+        v.reserve(DirtyRegion::MaxRects);
+        return v;
+    }();
+    return clean;
 }
 
 bool UsesDepthOrStencil(const DrawItem& item) {
@@ -269,6 +292,17 @@ void Renderer::RenderFrame() {
         }
         backend.SetScreenClip(false, {});
     }
+    // The screen's depth and stencil start the frame cleared everywhere at once: a whole clear is a
+    // fraction of a clipped one, and a camera that would clear a rectangle nothing has written depth
+    // into since leaves it alone.
+    auto& depthClean = RectDepthClean();
+    depthClean.assign(clipped ? region.Rects().size() : 0, 1);
+    if (clipped) {
+        const glm::ivec2 size = backend.ScreenSize();
+        backend.SetScreenClip(false, {});
+        backend.SetTarget(nullptr, {0, 0, size.x, size.y});
+        backend.Clear(false, true, Color(0, 0, 0, 1));
+    }
     auto& order = CameraOrder();
     order.clear();
     const auto& cameras = Camera::All();
@@ -287,10 +321,7 @@ void Renderer::RenderFrame() {
             DrawCamera(camera, depthClearedNext);
             continue;
         }
-        for (const PixelRect& r : region.Rects()) {
-            backend.SetScreenClip(true, r.ToViewport());
-            DrawCamera(camera, depthClearedNext);
-        }
+        DrawCamera(camera, depthClearedNext, &region.Rects());
         backend.SetScreenClip(false, {});
     }
     backend.EndFrame();
@@ -303,7 +334,7 @@ void Renderer::RenderCamera(Camera& camera) {
     Redraw::MarkWhole();
 }
 
-void Renderer::DrawCamera(Camera& camera, bool depthClearedNext) {
+void Renderer::DrawCamera(Camera& camera, bool depthClearedNext, const std::vector<PixelRect>* rects) {
     GW_ASSERT(!InEffectStep(), "a camera drawn from an image effect's step");
     RenderBackend& backend = Backend();
     RenderTexture* target = camera.targetTexture.get();
@@ -337,6 +368,39 @@ void Renderer::DrawCamera(Camera& camera, bool depthClearedNext) {
         RenderTexture* picture = still ? camera.StillPicture().get() : nullptr;
         if (!picture && !clearColor && !clearDepth && !hasDraws) {
             ++stats_.camerasSkipped;
+            return;
+        }
+        if (rects) {
+            // Drawn once per rectangle of the screen that changed, each time only what reaches it.
+            GW_ASSERT(!target && camera.CommandLists().empty(), "a clipped camera draws the screen alone");
+            auto& depthClean = RectDepthClean();
+            for (std::size_t i = 0; i < rects->size(); ++i) {
+                const PixelRect& rect = (*rects)[i];
+                backend.SetScreenClip(true, rect.ToViewport());
+                bool reached = false, usesDepth = false, writesDepth = false;
+                for (const DrawItem& item : Items())
+                    if (Reaches(item, rect)) {
+                        reached = true;
+                        usesDepth = usesDepth || UsesDepthOrStencil(item);
+                        writesDepth = writesDepth || WritesDepthOrStencil(item);
+                    }
+                // Depth nothing wrote since it was cleared is clear already; depth no draw here reads
+                // and the next camera clears needs no clear.
+                const bool clearHere = clearDepth && !depthClean[i] && (usesDepth || !depthClearedNext);
+                if (!picture && !clearColor && !clearHere && !reached) continue;
+                if (picture) {
+                    backend.SetCamera(state);
+                    backend.CopyPixels(picture, {0, 0, picture->Width(), picture->Height()}, target, viewport,
+                                       CopyBuffers::Color);
+                    ++stats_.stillCopies;
+                }
+                backend.SetTarget(target, viewport);
+                if (clearColor || clearHere) backend.Clear(clearColor, clearHere, camera.backgroundColor);
+                if (clearHere) depthClean[i] = 1;
+                if (writesDepth) depthClean[i] = 0;
+                DrawGathered(state, &rect);
+            }
+            ++stats_.cameras;
             return;
         }
         if (picture) {
@@ -480,6 +544,7 @@ void Renderer::GatherScene(Camera& camera, const CameraState& state, unsigned ma
             item.renderer = d.renderer;
             item.mesh = d.mesh;
             item.model = d.model;
+            item.owned = true;
             add(item);
         }
     } else {
@@ -504,13 +569,14 @@ void Renderer::GatherScene(Camera& camera, const CameraState& state, unsigned ma
     }
 }
 
-void Renderer::DrawGathered(const CameraState& state) {
+void Renderer::DrawGathered(const CameraState& state, const PixelRect* rect) {
     RenderBackend& backend = Backend();
     backend.SetCamera(state);
     const auto& items = Items();
     const auto& projectors = ProjectorMatrices();
     CameraState clocked = state;
     for (const DrawItem& item : items) {
+        if (rect && !Reaches(item, *rect)) continue;
         // A renderer not drawn again this frame keeps the clock it was drawn with, so that what is
         // drawn over it where its neighbours changed matches the pixels around.
         if (const float t = Redraw::ClockFor(*item.renderer, state.time); t != clocked.time) {
