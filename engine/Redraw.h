@@ -101,6 +101,12 @@ public:
     // Whether a draw of renderer may reach rect of the screen in the frame being drawn: false only
     // when the renderer's record knows where it is on the screen and that is elsewhere. owned: the
     // draw was handed over by a camera's owner, whose draws the record places one by one.
+    // The world matrix of a mesh renderer as the frame being drawn worked it out when signing it
+    // (again only when its transform chain moved); null when it did not.
+    // center: the centre of the mesh's bounds moved by that matrix, as Bounds::Transformed gives it.
+    static const glm::mat4* WorldOfMesh(const class RenderComponent& renderer, glm::vec3& center);
+    // A screen camera's view as the frame being drawn worked it out; null when it did not.
+    static const glm::mat4* FrameView(const class Camera& camera);
     static bool MayReach(const class RenderComponent& renderer, const PixelRect& rect, bool owned);
     static std::uint64_t Stamp() { return stamp_; }
     // A version no transform or material had before: taken when made and on every real change, so a

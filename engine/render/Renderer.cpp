@@ -26,6 +26,7 @@
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/Projector.h"
 #include "engine/render/RenderComponent.h"
@@ -149,10 +150,7 @@ bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
 }
 
 bool HasImageEffects(const Camera& camera) {
-    for (const auto& c : camera.gameObject()->Components())
-        if (auto* e = dynamic_cast<ImageEffect*>(c.get()); e && !e->IsDestroyRequested() && e->IsActiveAndEnabled())
-            return true;
-    return false;
+    return ImageEffect::AnyLiveOn(camera.gameObject());
 }
 
 // Whether next, drawn right after camera, clears the depth and stencil of the whole of camera's
@@ -173,6 +171,16 @@ bool Reaches(const DrawItem& item, const PixelRect& rect) {
 // Whether item leaves depth or stencil other than cleared where it draws.
 bool WritesDepthOrStencil(const DrawItem& item) {
     return item.material->state.depthWrite || item.material->Stencil().Enabled();
+}
+
+// Per draw of the camera being drawn: whether it may reach the rectangle being drawn.
+std::vector<std::uint8_t>& ItemsReaching() {
+    static std::vector<std::uint8_t> reach = [] {
+        std::vector<std::uint8_t> v;
+        v.reserve(1024);
+        return v;
+    }();
+    return reach;
 }
 
 // Per dirty rectangle of the frame being drawn: whether the screen's depth and stencil there are as
@@ -342,14 +350,16 @@ void Renderer::DrawCamera(Camera& camera, bool depthClearedNext, const std::vect
 
     auto& effects = Effects();
     effects.clear();
-    for (const auto& c : camera.gameObject()->Components())
+    if (HasImageEffects(camera))
+        for (const auto& c : camera.gameObject()->Components())
         if (auto* e = dynamic_cast<ImageEffect*>(c.get());
             e && !e->IsDestroyRequested() && e->IsActiveAndEnabled())
             effects.push_back(e);
 
     CameraState state;
     state.camera = &camera;
-    state.view = camera.ViewMatrix();
+    const glm::mat4* view = Redraw::FrameView(camera);
+    state.view = view ? *view : camera.ViewMatrix();
     state.projection = camera.ProjectionMatrix();
     state.position = camera.transform()->Position();
     state.time = Time::GameTime();
@@ -378,8 +388,10 @@ void Renderer::DrawCamera(Camera& camera, bool depthClearedNext, const std::vect
                 const PixelRect& rect = (*rects)[i];
                 backend.SetScreenClip(true, rect.ToViewport());
                 bool reached = false, usesDepth = false, writesDepth = false;
+                auto& reach = ItemsReaching();
+                reach.clear();
                 for (const DrawItem& item : Items())
-                    if (Reaches(item, rect)) {
+                    if (reach.push_back(Reaches(item, rect)); reach.back()) {
                         reached = true;
                         usesDepth = usesDepth || UsesDepthOrStencil(item);
                         writesDepth = writesDepth || WritesDepthOrStencil(item);
@@ -398,7 +410,7 @@ void Renderer::DrawCamera(Camera& camera, bool depthClearedNext, const std::vect
                 if (clearColor || clearHere) backend.Clear(clearColor, clearHere, camera.backgroundColor);
                 if (clearHere) depthClean[i] = 1;
                 if (writesDepth) depthClean[i] = 0;
-                DrawGathered(state, &rect);
+                DrawGathered(state, &reach);
             }
             ++stats_.cameras;
             return;
@@ -550,18 +562,31 @@ void Renderer::GatherScene(Camera& camera, const CameraState& state, unsigned ma
     } else {
         const bool casterPass = camera.replacementMaterial != nullptr;
         for (RenderComponent* r : RenderComponent::All()) {
-            if (r->IsDestroyRequested() || !r->IsActiveAndEnabled()) continue;
-            if (casterPass && !r->castShadows) continue;
+            // The layer first: most renderers are on layers this camera does not draw.
             int layer = r->gameObject()->Layer();
             if (layer < 0 || layer > 31 || !(mask & (1u << layer))) continue;
+            if (casterPass && !r->castShadows) continue;
+            if (r->IsDestroyRequested() || !r->IsActiveAndEnabled()) continue;
             DrawItem item{};
-            const Mesh* mesh = r->PrepareForCamera(camera, item.model);
-            if (!mesh) continue;
+            const Mesh* mesh = nullptr;
+            glm::vec3 center;
+            if (const glm::mat4* world = Redraw::WorldOfMesh(*r, center)) {
+                // A mesh renderer whose world matrix the frame's look has: what PrepareForCamera and
+                // WorldBounds would work out again, from it.
+                const auto* meshRenderer = static_cast<const MeshRenderer*>(r);
+                if (!meshRenderer->mesh || meshRenderer->mesh->TriangleCount() == 0) continue;
+                mesh = meshRenderer->mesh.get();
+                item.model = *world;
+            } else {
+                mesh = r->PrepareForCamera(camera, item.model);
+                if (!mesh) continue;
+                center = r->WorldBounds().center;
+            }
             item.renderer = r;
             item.mesh = mesh;
             item.sortingLayer = r->SortingLayerValue();
             item.sortingOrder = r->sortingOrder;
-            item.distance = glm::dot(r->WorldBounds().center - state.position, forward);
+            item.distance = glm::dot(center - state.position, forward);
             add(item);
         }
         if (!casterPass) AddProjectorDraws(items, sequence);
@@ -569,14 +594,15 @@ void Renderer::GatherScene(Camera& camera, const CameraState& state, unsigned ma
     }
 }
 
-void Renderer::DrawGathered(const CameraState& state, const PixelRect* rect) {
+void Renderer::DrawGathered(const CameraState& state, const std::vector<std::uint8_t>* reach) {
     RenderBackend& backend = Backend();
     backend.SetCamera(state);
     const auto& items = Items();
     const auto& projectors = ProjectorMatrices();
     CameraState clocked = state;
-    for (const DrawItem& item : items) {
-        if (rect && !Reaches(item, *rect)) continue;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (reach && !(*reach)[i]) continue;
         // A renderer not drawn again this frame keeps the clock it was drawn with, so that what is
         // drawn over it where its neighbours changed matches the pixels around.
         if (const float t = Redraw::ClockFor(*item.renderer, state.time); t != clocked.time) {

@@ -91,8 +91,8 @@ private:
                            const std::vector<PixelRect>* rects = nullptr);
     // Fills the draw list with what the camera sees on the layers of mask.
     static void GatherScene(Camera& camera, const CameraState& state, unsigned mask);
-    // rect: only the draws that may reach it.
-    static void DrawGathered(const CameraState& state, const PixelRect* rect = nullptr);
+    // reach: per gathered draw, whether to issue it (all when null).
+    static void DrawGathered(const CameraState& state, const std::vector<std::uint8_t>* reach = nullptr);
     static void RunImageEffects(RenderTexture& image, RenderTexture* target, const glm::ivec4& viewport);
     static void DrawCommandLists(Camera& camera, const CameraState& state, const glm::ivec4& viewport);
     static inline RenderStats stats_;
