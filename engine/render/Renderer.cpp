@@ -352,9 +352,19 @@ void Renderer::DrawCamera(Camera& camera, bool depthClearedNext, const std::vect
     effects.clear();
     if (HasImageEffects(camera))
         for (const auto& c : camera.gameObject()->Components())
-        if (auto* e = dynamic_cast<ImageEffect*>(c.get());
-            e && !e->IsDestroyRequested() && e->IsActiveAndEnabled())
-            effects.push_back(e);
+            if (auto* e = dynamic_cast<ImageEffect*>(c.get());
+                e && !e->IsDestroyRequested() && e->IsActiveAndEnabled())
+                effects.push_back(e);
+    if (rects && !effects.empty()) {
+        // An effect turned on after the frame's look (which draws such a camera whole): each
+        // rectangle drawn as a camera of its own, effects and all.
+        for (const PixelRect& r : *rects) {
+            backend.SetScreenClip(true, r.ToViewport());
+            DrawCamera(camera, depthClearedNext);
+        }
+        RectDepthClean().assign(rects->size(), 0);
+        return;
+    }
 
     CameraState state;
     state.camera = &camera;
@@ -381,7 +391,8 @@ void Renderer::DrawCamera(Camera& camera, bool depthClearedNext, const std::vect
             return;
         }
         if (rects) {
-            // Drawn once per rectangle of the screen that changed, each time only what reaches it.
+            // Drawn once per rectangle of the screen that changed, each time only the draws whose
+            // record may reach it (Redraw::MayReach).
             GW_ASSERT(!target && camera.CommandLists().empty(), "a clipped camera draws the screen alone");
             auto& depthClean = RectDepthClean();
             for (std::size_t i = 0; i < rects->size(); ++i) {
