@@ -358,7 +358,8 @@ long long Waste(const PixelRect& a, const PixelRect& b) {
     return a.Union(b).Area() - a.Area() - b.Area() + a.Intersect(b).Area();
 }
 bool WorthMerging(const PixelRect& a, const PixelRect& b) {
-    return a.Overlaps(b) || Waste(a, b) <= DirtyRegion::CheapWaste;
+    const long long waste = Waste(a, b);
+    return a.Overlaps(b) || waste <= DirtyRegion::CheapWaste || 4 * waste <= a.Area() + b.Area();
 }
 }  // namespace
 
@@ -382,21 +383,8 @@ void DirtyRegion::Add(PixelRect r) {
     if (whole_) return;
     r = r.Intersect(screen_);
     if (r.Empty()) return;
-    for (std::size_t i = 0; i < rects_.size(); ++i) {
-        const PixelRect& have = rects_[i];
+    for (const PixelRect& have : rects_)
         if (have.Intersect(r) == r) return;  // already inside
-        if (have.Overlaps(r)) {
-            // Only what lies outside it, as up to four pieces each added on its own: the union of
-            // the two would draw again whatever idles in the corners they leave.
-            const PixelRect h = have;
-            if (r.y0 < h.y0) Add({r.x0, r.y0, r.x1, h.y0});
-            if (r.y1 > h.y1) Add({r.x0, h.y1, r.x1, r.y1});
-            const int y0 = std::max(r.y0, h.y0), y1 = std::min(r.y1, h.y1);
-            if (r.x0 < h.x0) Add({r.x0, y0, h.x0, y1});
-            if (r.x1 > h.x1) Add({h.x1, y0, r.x1, y1});
-            return;
-        }
-    }
     rects_.push_back(r);
     MergeFrom(rects_.size() - 1);
 }

@@ -32,18 +32,15 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
-// The part of the screen to draw again: a few disjoint rectangles, or the whole screen, since a
-// camera is drawn once per rectangle and a pixel drawn twice would blend twice. A rectangle that
-// overlaps one held already adds only the pieces outside it; rectangles whose union wastes little
-// are merged as they come.
+// The part of the screen to draw again: a few disjoint rectangles, or the whole screen. Rectangles
+// whose union wastes little are merged as they come; overlapping ones always are, since a camera is
+// drawn once per rectangle and a pixel drawn twice would blend twice.
 class DirtyRegion {
 public:
-    // Rectangles beyond this are merged where it wastes least. Each costs every screen camera a pass
-    // over its draws, but a draw issued where it does not reach costs little next to the pixels a
-    // looser rectangle shades again.
-    static constexpr std::size_t MaxRects = 12;
-    // A merge that adds at most this many pixels is always taken.
-    static constexpr long long CheapWaste = 24 * 24;
+    // Rectangles beyond this are merged where it wastes least.
+    static constexpr std::size_t MaxRects = 6;
+    // A merge that adds at most this many pixels (or a quarter of the two) is always taken.
+    static constexpr long long CheapWaste = 48 * 48;
     // Dirty beyond this share of the screen: the whole screen is drawn.
     static constexpr float WholeShare = 0.7f;
 
