@@ -73,13 +73,21 @@ GeometryKey& ScratchCameraKey() {
 bool ReadsClock(const Shader* shader) {
     static std::unordered_map<const Shader*, std::pair<std::uint32_t, bool>> known;
     if (!shader) return false;
+    // Renderers side by side mostly share a shader: the last answer saves the look-up.
+    static const Shader* last = nullptr;
+    static std::uint32_t lastVersion = 0;
+    static bool lastReads = false;
+    if (shader == last && shader->Version() == lastVersion) return lastReads;
     auto [it, added] = known.try_emplace(shader, 0, false);
     if (added || it->second.first != shader->Version()) {
         const bool reads = shader->VertexSource().find("u_Time") != std::string::npos ||
                            shader->FragmentSource().find("u_Time") != std::string::npos;
         it->second = {shader->Version(), reads};
     }
-    return it->second.second;
+    last = shader;
+    lastVersion = it->second.first;
+    lastReads = it->second.second;
+    return lastReads;
 }
 
 enum Kind : std::uint8_t { kUnknown, kMesh, kParticles, kCanvas, kOther };
@@ -318,10 +326,7 @@ void See(RenderComponent::ScreenRecord& s, std::uint64_t base) {
 }
 
 bool HasEffects(const Camera& c) {
-    for (const auto& comp : c.gameObject()->Components())
-        if (auto* e = dynamic_cast<ImageEffect*>(comp.get()); e && !e->IsDestroyRequested() && e->IsActiveAndEnabled())
-            return true;
-    return false;
+    return ImageEffect::AnyLiveOn(c.gameObject());
 }
 
 bool Drawable(const Component* c) {
@@ -439,6 +444,40 @@ void Redraw::Vanished(const PixelRect& rect) {
 
 float Redraw::ClockFor(const RenderComponent& renderer, float now) {
     return tracking_ ? renderer.Screen().clock : now;
+}
+
+const glm::mat4* Redraw::WorldOfMesh(const RenderComponent& renderer, glm::vec3& center) {
+    RenderComponent::ScreenRecord& s = renderer.Screen();
+    if (!tracking_ || s.kind != kMesh || s.frame != T().frame) return nullptr;
+    // Unless something moved it since (the walk is a fraction of the products it saves).
+    std::uint64_t chain = 0;
+    for (const Transform* t = renderer.transform(); t; t = t->Parent()) chain = std::max(chain, t->Version());
+    if (chain != s.chain) return nullptr;
+    const Mesh* mesh = static_cast<const MeshRenderer&>(renderer).mesh.get();
+    if (mesh && (s.centerChain != chain || s.centerMesh != mesh || s.centerMeshVersion != mesh->Version())) {
+        s.worldCenter = mesh->GetBounds().Transformed(s.world).center;
+        s.centerChain = chain;
+        s.centerMesh = mesh;
+        s.centerMeshVersion = mesh->Version();
+    }
+    center = s.worldCenter;
+    return &s.world;
+}
+
+const glm::mat4* Redraw::FrameView(const Camera& camera) {
+    if (!tracking_) return nullptr;
+    for (const auto& [c, view] : Views())
+        if (c == &camera) return &view;
+    return nullptr;
+}
+
+bool Redraw::MayReach(const RenderComponent& renderer, const PixelRect& rect, bool owned) {
+    if (!tracking_) return true;
+    const RenderComponent::ScreenRecord& s = renderer.Screen();
+    if (!s.drawn) return true;  // not placed this frame
+    // A scene camera's draw of a kind whose bounds the record only takes on trust is always issued.
+    if (!owned && s.kind != kMesh && s.kind != kParticles) return true;
+    return s.rect.Overlaps(rect);
 }
 
 void Redraw::ComputeRegion(bool clockDue) {
@@ -657,8 +696,13 @@ void Redraw::ComputeRegion(bool clockDue) {
         const bool changed = s.forced || ticks || s.seen != s.drawn ||
                              (s.seen && (s.signatureNow != s.signature || !(s.rectNow == s.rect)));
         if (changed) {
-            if (s.drawn) region_.Add(s.rect);
-            if (s.seen) region_.Add(s.rectNow);
+            // Where it was and where it is: overlapping, they would be merged anyway.
+            if (s.drawn && s.seen && s.rect.Overlaps(s.rectNow)) {
+                region_.Add(s.rect.Union(s.rectNow));
+            } else {
+                if (s.drawn) region_.Add(s.rect);
+                if (s.seen) region_.Add(s.rectNow);
+            }
             s.clock = now;
         }
         s.drawn = s.seen;

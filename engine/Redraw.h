@@ -98,6 +98,16 @@ public:
     // The clock a renderer's shader reads this frame: its own clock stands still while it is not
     // drawn again, so that drawing its neighbours over it matches what is on screen.
     static float ClockFor(const class RenderComponent& renderer, float now);
+    // Whether a draw of renderer may reach rect of the screen in the frame being drawn: false only
+    // when the renderer's record knows where it is on the screen and that is elsewhere. owned: the
+    // draw was handed over by a camera's owner, whose draws the record places one by one.
+    // The world matrix of a mesh renderer as the frame being drawn worked it out when signing it
+    // (again only when its transform chain moved); null when it did not.
+    // center: the centre of the mesh's bounds moved by that matrix, as Bounds::Transformed gives it.
+    static const glm::mat4* WorldOfMesh(const class RenderComponent& renderer, glm::vec3& center);
+    // A screen camera's view as the frame being drawn worked it out; null when it did not.
+    static const glm::mat4* FrameView(const class Camera& camera);
+    static bool MayReach(const class RenderComponent& renderer, const PixelRect& rect, bool owned);
     static std::uint64_t Stamp() { return stamp_; }
     // A version no transform or material had before: taken when made and on every real change, so a
     // record compares versions (the newest along a transform chain tells whether any link moved).

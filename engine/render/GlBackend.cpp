@@ -613,20 +613,33 @@ void GlBackend::CopyPixels(RenderTexture* source, const glm::ivec4& sourceRect, 
     if (!bits) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glm::ivec4 src = sourceRect, dst = destRect;
     // A blit obeys the scissor and the write masks a draw left behind: into the screen it keeps to
-    // what the frame draws again, elsewhere the scissor is off.
+    // what the frame draws again, elsewhere the scissor is off. A one-to-one copy is cut to that
+    // instead: a scissored blit is drawn as a quad, an unscissored one is a plain copy of memory.
+    bool scissored = false;
     if (!dest && clipOn_) {
-        const glm::ivec4 scissor = ScreenScissor(destRect);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(scissor.x, scissor.y, scissor.z, scissor.w);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
+        const glm::ivec4 cut = ScreenScissor(destRect);
+        if (cut.z <= 0 || cut.w <= 0) {
+            glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+            return;
+        }
+        if (sameSize) {
+            src += glm::ivec4(cut.x - dst.x, cut.y - dst.y, 0, 0);
+            src.z = cut.z;
+            src.w = cut.w;
+            dst = cut;
+        } else {
+            scissored = true;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(cut.x, cut.y, cut.z, cut.w);
+        }
     }
+    if (!scissored) glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
-    glBlitFramebuffer(sourceRect.x, sourceRect.y, sourceRect.x + sourceRect.z, sourceRect.y + sourceRect.w,
-                      destRect.x, destRect.y, destRect.x + destRect.z, destRect.y + destRect.w, bits,
+    glBlitFramebuffer(src.x, src.y, src.x + src.z, src.y + src.w, dst.x, dst.y, dst.x + dst.z, dst.y + dst.w, bits,
                       sameSize ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
 }

@@ -1,6 +1,9 @@
 // A full-screen step on a camera's image (a blur, a darkening mask).
 #pragma once
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/Component.h"
 
 namespace engine {
@@ -12,8 +15,30 @@ class RenderTexture;
 // real target (its targetTexture or the screen).
 class ImageEffect : public Component {
 public:
+    ImageEffect() { Registry().push_back(this); }
+    ~ImageEffect() override {
+        auto& all = Registry();
+        all.erase(std::find(all.begin(), all.end(), this));
+    }
+    ImageEffect(const ImageEffect&) = delete;
+    ImageEffect& operator=(const ImageEffect&) = delete;
+
+    // Whether the object holds an effect that is enabled and not going: a look over the few effects
+    // there are, not a cast of every component of every camera every frame.
+    static bool AnyLiveOn(const GameObject* object) {
+        for (const ImageEffect* e : Registry())
+            if (e->gameObject() == object && !e->IsDestroyRequested() && e->IsActiveAndEnabled()) return true;
+        return false;
+    }
+
     // Must write destination (every pixel) from source. Never called with source == destination.
     virtual void OnRenderImage(RenderTexture& source, RenderTexture& destination) = 0;
+
+private:
+    static std::vector<ImageEffect*>& Registry() {
+        static std::vector<ImageEffect*> all;
+        return all;
+    }
 };
 
 }  // namespace engine

@@ -75,6 +75,10 @@ public:
         std::uint64_t signatureNow = 0, base = 0, frame = 0;
         glm::mat4 world{1.f};
         std::uint64_t chain = 0;  // the newest version along the transform chain, for which world was worked out
+        // The centre of the mesh's bounds in the world, for the chain and mesh version it was worked out for.
+        glm::vec3 worldCenter{0.f};
+        std::uint64_t centerChain = 0, centerMeshVersion = 0;
+        const void* centerMesh = nullptr;
         std::uint64_t materialsFrame = 0;  // the frame whose look took its materials in
         std::uint8_t kind = 0;    // what sort of renderer, once looked up (engine/Redraw)
         bool seen = false, forced = false, readsClock = false;

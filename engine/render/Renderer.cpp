@@ -26,6 +26,7 @@
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/Projector.h"
 #include "engine/render/RenderComponent.h"
@@ -58,6 +59,7 @@ struct DrawItem {
     float distance;  // along the camera's view
     std::uint32_t sequence;
     int projector;  // index into ProjectorMatrices for a projector's draw, else -1
+    bool owned;     // handed over by the camera's owner
 };
 
 std::vector<DrawItem>& Items() {
@@ -148,10 +150,7 @@ bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
 }
 
 bool HasImageEffects(const Camera& camera) {
-    for (const auto& c : camera.gameObject()->Components())
-        if (auto* e = dynamic_cast<ImageEffect*>(c.get()); e && !e->IsDestroyRequested() && e->IsActiveAndEnabled())
-            return true;
-    return false;
+    return ImageEffect::AnyLiveOn(camera.gameObject());
 }
 
 // Whether next, drawn right after camera, clears the depth and stencil of the whole of camera's
@@ -161,6 +160,38 @@ bool ClearsDepthOver(const Camera& next, const Camera& camera) {
     const glm::ivec4 a = next.PixelRect(), b = camera.PixelRect();
     if (a.x > b.x || a.y > b.y || a.x + a.z < b.x + b.z || a.y + a.w < b.y + b.w) return false;
     return !HasImageEffects(next);
+}
+
+// Whether the screen rectangle being drawn may see item: unless its renderer's record places it
+// elsewhere.
+bool Reaches(const DrawItem& item, const PixelRect& rect) {
+    return Redraw::MayReach(*item.renderer, rect, item.owned);
+}
+
+// Whether item leaves depth or stencil other than cleared where it draws.
+bool WritesDepthOrStencil(const DrawItem& item) {
+    return item.material->state.depthWrite || item.material->Stencil().Enabled();
+}
+
+// Per draw of the camera being drawn: whether it may reach the rectangle being drawn.
+std::vector<std::uint8_t>& ItemsReaching() {
+    static std::vector<std::uint8_t> reach = [] {
+        std::vector<std::uint8_t> v;
+        v.reserve(1024);
+        return v;
+    }();
+    return reach;
+}
+
+// Per dirty rectangle of the frame being drawn: whether the screen's depth and stencil there are as
+// cleared.
+std::vector<std::uint8_t>& RectDepthClean() {
+    static std::vector<std::uint8_t> clean = [] {
+        std::vector<std::uint8_t> v;
+        v.reserve(DirtyRegion::MaxRects);
+        return v;
+    }();
+    return clean;
 }
 
 bool UsesDepthOrStencil(const DrawItem& item) {
@@ -269,6 +300,17 @@ void Renderer::RenderFrame() {
         }
         backend.SetScreenClip(false, {});
     }
+    // The screen's depth and stencil start the frame cleared everywhere at once: a whole clear is a
+    // fraction of a clipped one, and a camera that would clear a rectangle nothing has written depth
+    // into since leaves it alone.
+    auto& depthClean = RectDepthClean();
+    depthClean.assign(clipped ? region.Rects().size() : 0, 1);
+    if (clipped) {
+        const glm::ivec2 size = backend.ScreenSize();
+        backend.SetScreenClip(false, {});
+        backend.SetTarget(nullptr, {0, 0, size.x, size.y});
+        backend.Clear(false, true, Color(0, 0, 0, 1));
+    }
     auto& order = CameraOrder();
     order.clear();
     const auto& cameras = Camera::All();
@@ -287,10 +329,7 @@ void Renderer::RenderFrame() {
             DrawCamera(camera, depthClearedNext);
             continue;
         }
-        for (const PixelRect& r : region.Rects()) {
-            backend.SetScreenClip(true, r.ToViewport());
-            DrawCamera(camera, depthClearedNext);
-        }
+        DrawCamera(camera, depthClearedNext, &region.Rects());
         backend.SetScreenClip(false, {});
     }
     backend.EndFrame();
@@ -303,7 +342,7 @@ void Renderer::RenderCamera(Camera& camera) {
     Redraw::MarkWhole();
 }
 
-void Renderer::DrawCamera(Camera& camera, bool depthClearedNext) {
+void Renderer::DrawCamera(Camera& camera, bool depthClearedNext, const std::vector<PixelRect>* rects) {
     GW_ASSERT(!InEffectStep(), "a camera drawn from an image effect's step");
     RenderBackend& backend = Backend();
     RenderTexture* target = camera.targetTexture.get();
@@ -311,14 +350,26 @@ void Renderer::DrawCamera(Camera& camera, bool depthClearedNext) {
 
     auto& effects = Effects();
     effects.clear();
-    for (const auto& c : camera.gameObject()->Components())
-        if (auto* e = dynamic_cast<ImageEffect*>(c.get());
-            e && !e->IsDestroyRequested() && e->IsActiveAndEnabled())
-            effects.push_back(e);
+    if (HasImageEffects(camera))
+        for (const auto& c : camera.gameObject()->Components())
+            if (auto* e = dynamic_cast<ImageEffect*>(c.get());
+                e && !e->IsDestroyRequested() && e->IsActiveAndEnabled())
+                effects.push_back(e);
+    if (rects && !effects.empty()) {
+        // An effect turned on after the frame's look (which draws such a camera whole): each
+        // rectangle drawn as a camera of its own, effects and all.
+        for (const PixelRect& r : *rects) {
+            backend.SetScreenClip(true, r.ToViewport());
+            DrawCamera(camera, depthClearedNext);
+        }
+        RectDepthClean().assign(rects->size(), 0);
+        return;
+    }
 
     CameraState state;
     state.camera = &camera;
-    state.view = camera.ViewMatrix();
+    const glm::mat4* view = Redraw::FrameView(camera);
+    state.view = view ? *view : camera.ViewMatrix();
     state.projection = camera.ProjectionMatrix();
     state.position = camera.transform()->Position();
     state.time = Time::GameTime();
@@ -337,6 +388,42 @@ void Renderer::DrawCamera(Camera& camera, bool depthClearedNext) {
         RenderTexture* picture = still ? camera.StillPicture().get() : nullptr;
         if (!picture && !clearColor && !clearDepth && !hasDraws) {
             ++stats_.camerasSkipped;
+            return;
+        }
+        if (rects) {
+            // Drawn once per rectangle of the screen that changed, each time only the draws whose
+            // record may reach it (Redraw::MayReach).
+            GW_ASSERT(!target && camera.CommandLists().empty(), "a clipped camera draws the screen alone");
+            auto& depthClean = RectDepthClean();
+            for (std::size_t i = 0; i < rects->size(); ++i) {
+                const PixelRect& rect = (*rects)[i];
+                backend.SetScreenClip(true, rect.ToViewport());
+                bool reached = false, usesDepth = false, writesDepth = false;
+                auto& reach = ItemsReaching();
+                reach.clear();
+                for (const DrawItem& item : Items())
+                    if (reach.push_back(Reaches(item, rect)); reach.back()) {
+                        reached = true;
+                        usesDepth = usesDepth || UsesDepthOrStencil(item);
+                        writesDepth = writesDepth || WritesDepthOrStencil(item);
+                    }
+                // Depth nothing wrote since it was cleared is clear already; depth no draw here reads
+                // and the next camera clears needs no clear.
+                const bool clearHere = clearDepth && !depthClean[i] && (usesDepth || !depthClearedNext);
+                if (!picture && !clearColor && !clearHere && !reached) continue;
+                if (picture) {
+                    backend.SetCamera(state);
+                    backend.CopyPixels(picture, {0, 0, picture->Width(), picture->Height()}, target, viewport,
+                                       CopyBuffers::Color);
+                    ++stats_.stillCopies;
+                }
+                backend.SetTarget(target, viewport);
+                if (clearColor || clearHere) backend.Clear(clearColor, clearHere, camera.backgroundColor);
+                if (clearHere) depthClean[i] = 1;
+                if (writesDepth) depthClean[i] = 0;
+                DrawGathered(state, &reach);
+            }
+            ++stats_.cameras;
             return;
         }
         if (picture) {
@@ -480,23 +567,37 @@ void Renderer::GatherScene(Camera& camera, const CameraState& state, unsigned ma
             item.renderer = d.renderer;
             item.mesh = d.mesh;
             item.model = d.model;
+            item.owned = true;
             add(item);
         }
     } else {
         const bool casterPass = camera.replacementMaterial != nullptr;
         for (RenderComponent* r : RenderComponent::All()) {
-            if (r->IsDestroyRequested() || !r->IsActiveAndEnabled()) continue;
-            if (casterPass && !r->castShadows) continue;
+            // The layer first: most renderers are on layers this camera does not draw.
             int layer = r->gameObject()->Layer();
             if (layer < 0 || layer > 31 || !(mask & (1u << layer))) continue;
+            if (casterPass && !r->castShadows) continue;
+            if (r->IsDestroyRequested() || !r->IsActiveAndEnabled()) continue;
             DrawItem item{};
-            const Mesh* mesh = r->PrepareForCamera(camera, item.model);
-            if (!mesh) continue;
+            const Mesh* mesh = nullptr;
+            glm::vec3 center;
+            if (const glm::mat4* world = Redraw::WorldOfMesh(*r, center)) {
+                // A mesh renderer whose world matrix the frame's look has: what PrepareForCamera and
+                // WorldBounds would work out again, from it.
+                const auto* meshRenderer = static_cast<const MeshRenderer*>(r);
+                if (!meshRenderer->mesh || meshRenderer->mesh->TriangleCount() == 0) continue;
+                mesh = meshRenderer->mesh.get();
+                item.model = *world;
+            } else {
+                mesh = r->PrepareForCamera(camera, item.model);
+                if (!mesh) continue;
+                center = r->WorldBounds().center;
+            }
             item.renderer = r;
             item.mesh = mesh;
             item.sortingLayer = r->SortingLayerValue();
             item.sortingOrder = r->sortingOrder;
-            item.distance = glm::dot(r->WorldBounds().center - state.position, forward);
+            item.distance = glm::dot(center - state.position, forward);
             add(item);
         }
         if (!casterPass) AddProjectorDraws(items, sequence);
@@ -504,13 +605,15 @@ void Renderer::GatherScene(Camera& camera, const CameraState& state, unsigned ma
     }
 }
 
-void Renderer::DrawGathered(const CameraState& state) {
+void Renderer::DrawGathered(const CameraState& state, const std::vector<std::uint8_t>* reach) {
     RenderBackend& backend = Backend();
     backend.SetCamera(state);
     const auto& items = Items();
     const auto& projectors = ProjectorMatrices();
     CameraState clocked = state;
-    for (const DrawItem& item : items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (reach && !(*reach)[i]) continue;
         // A renderer not drawn again this frame keeps the clock it was drawn with, so that what is
         // drawn over it where its neighbours changed matches the pixels around.
         if (const float t = Redraw::ClockFor(*item.renderer, state.time); t != clocked.time) {

@@ -86,10 +86,13 @@ public:
 private:
     // depthClearedNext: the next camera clears the depth over this one's viewport, so this one need
     // not clear it unless its own draws use it.
-    static void DrawCamera(Camera& camera, bool depthClearedNext = false);
+    // rects: the screen rectangles to draw it in, one after another (a clipped frame), else all of it.
+    static void DrawCamera(Camera& camera, bool depthClearedNext = false,
+                           const std::vector<PixelRect>* rects = nullptr);
     // Fills the draw list with what the camera sees on the layers of mask.
     static void GatherScene(Camera& camera, const CameraState& state, unsigned mask);
-    static void DrawGathered(const CameraState& state);
+    // reach: per gathered draw, whether to issue it (all when null).
+    static void DrawGathered(const CameraState& state, const std::vector<std::uint8_t>* reach = nullptr);
     static void RunImageEffects(RenderTexture& image, RenderTexture* target, const glm::ivec4& viewport);
     static void DrawCommandLists(Camera& camera, const CameraState& state, const glm::ivec4& viewport);
     static inline RenderStats stats_;
