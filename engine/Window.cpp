@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "engine/Log.h"
@@ -20,11 +19,6 @@ float Window::FitScale(glm::ivec2 reference, glm::ivec2 usable) {
 }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
-    // Mesa's CPU rasterizer starts a thread a core. Past four the 15-bottle table gains few frames a
-    // second (115 against 122 on 15 cores) but costs half again the CPU (36 against 24 ms a frame),
-    // which on a phone-like machine is battery and heat. Read when the driver starts, so set before
-    // video does; a value the user set wins.
-    setenv("LP_NUM_THREADS", "4", 0);
     if (options.headless) {
         // Overrides SDL_VIDEODRIVER too: headless must never reach for a display.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
