@@ -45,9 +45,11 @@ namespace {
 //
 // The shape is PART_SHAPE, fixed when the source is built: the rasterizer runs a block of pixels
 // through both sides of any branch some pixel takes, so a branch on a uniform would pay for every
-// shape at every pixel. Each shape is a shader of its own (RoleScene::ShaderName), built on its first
-// draw; a box with a v-neck, pleats or a stripe is one more (PART_BOX_TRIM), so the many plain boxes
-// (limbs, socks, straps) skip them.
+// shape at every pixel. The shapes that fill most of the figure (ellipse, box, hair) are each a shader
+// of their own (RoleScene::ShaderName), built on its first draw; a box with a v-neck, pleats or a
+// stripe is one more (PART_BOX_TRIM), so the many plain boxes (limbs, socks, straps) skip them. The
+// small shapes cover few pixels, and a program costs the driver far more memory than their branches
+// cost time: they share one (PART_SMALL), which picks the shape by the _Shape uniform.
 const char* kPartVertex = R"(
 out vec2 v_UV;
 void main() {
@@ -67,6 +69,13 @@ uniform float _Outline;
 uniform float _Alpha;
 uniform vec4 _CoverColor;
 out vec4 fragColor;
+
+#if PART_SMALL
+uniform int _Shape;
+#define SHAPE _Shape
+#else
+#define SHAPE PART_SHAPE
+#endif
 
 const float kPad = 0.05;
 
@@ -111,7 +120,7 @@ float sdCurveBand(vec2 p, vec2 h, float curve, float thick, float open) {
 // half width), 2 mouth, 3 eye, 4 brow, 5 fringe, 6 tie, 7 star, 8 drop, 9 cloud, 10 board, 11 v.
 float shapeDistance(vec2 p, vec2 h) {
 #if PART_SHAPE == 1
-    {
+    if (SHAPE == 1) {
         float t = clamp((p.y / h.y + 1.0) * 0.5, 0.0, 1.0);
         float w = h.x * mix(1.0, _Params.y, t);
         float d = sdRoundBox(p, vec2(w, h.y), min(_Params.x, min(w, h.y)));
@@ -124,12 +133,15 @@ float shapeDistance(vec2 p, vec2 h) {
 #endif
         return d;
     }
-#elif PART_SHAPE == 2
-    return sdCurveBand(p, h * vec2(0.92, 0.7), _Params.x, 0.035, _Params.y);
-#elif PART_SHAPE == 4
-    return sdCurveBand(p, h * vec2(0.9, 0.6), _Params.x, h.y * 0.38, 0.0);
-#elif PART_SHAPE == 5
-    {
+#endif
+#if PART_SHAPE == 2 || PART_SMALL
+    if (SHAPE == 2) return sdCurveBand(p, h * vec2(0.92, 0.7), _Params.x, 0.035, _Params.y);
+#endif
+#if PART_SHAPE == 4 || PART_SMALL
+    if (SHAPE == 4) return sdCurveBand(p, h * vec2(0.9, 0.6), _Params.x, h.y * 0.38, 0.0);
+#endif
+#if PART_SHAPE == 5
+    if (SHAPE == 5) {
         // The hair over the head: an ellipse, cut along a line of points (the fringe) at param.x of
         // the height, param.y deep, param.z points across, shifted by param.w (a side parting).
         float d = sdEllipse(p, h);
@@ -139,8 +151,9 @@ float shapeDistance(vec2 p, vec2 h) {
         edge -= h.y * 0.55 * smoothstep(0.55, 1.0, abs(p.x / h.x));
         return max(d, edge - p.y);
     }
-#elif PART_SHAPE == 6
-    {
+#endif
+#if PART_SHAPE == 6 || PART_SMALL
+    if (SHAPE == 6) {
         float knot = sdRoundBox(p - vec2(0.0, h.y * 0.78), vec2(h.x * 0.55, h.y * 0.2), h.x * 0.2);
         float q = (h.y * 0.62 - p.y) / (h.y * 1.62);
         float halfW = h.x * (0.5 + 0.5 * clamp(q * 1.6, 0.0, 1.0));
@@ -149,32 +162,36 @@ float shapeDistance(vec2 p, vec2 h) {
         blade = max(blade, -h.y - p.y);
         return min(knot, blade);
     }
-#elif PART_SHAPE == 7
-    return sdStar(p, min(h.x, h.y), 0.45);
-#elif PART_SHAPE == 8
-    {
+#endif
+#if PART_SHAPE == 7 || PART_SMALL
+    if (SHAPE == 7) return sdStar(p, min(h.x, h.y), 0.45);
+#endif
+#if PART_SHAPE == 8 || PART_SMALL
+    if (SHAPE == 8) {
         float r = h.x;
         float circle = length(p - vec2(0.0, -h.y + r)) - r;
         float cone = abs(p.x) - r * clamp((h.y - p.y) / (2.0 * h.y - r), 0.0, 1.0);
         return min(circle, max(cone, max(p.y - h.y, -h.y + r - p.y)));
     }
-#elif PART_SHAPE == 9
-    {
+#endif
+#if PART_SHAPE == 9 || PART_SMALL
+    if (SHAPE == 9) {
         float d = sdEllipse(p - vec2(0.0, -h.y * 0.1), h * vec2(0.95, 0.7));
         d = min(d, length(p - vec2(-h.x * 0.45, h.y * 0.25)) - h.y * 0.55);
         d = min(d, length(p - vec2(h.x * 0.35, h.y * 0.3)) - h.y * 0.65);
         return d;
     }
-#elif PART_SHAPE == 10
-    return (abs(p.x) / h.x + abs(p.y) / h.y - 1.0) * min(h.x, h.y) * 0.7;
-#elif PART_SHAPE == 11
-    {
+#endif
+#if PART_SHAPE == 10 || PART_SMALL
+    if (SHAPE == 10) return (abs(p.x) / h.x + abs(p.y) / h.y - 1.0) * min(h.x, h.y) * 0.7;
+#endif
+#if PART_SHAPE == 11 || PART_SMALL
+    if (SHAPE == 11) {
         float t = clamp((h.y - p.y) / (2.0 * h.y), 0.0, 1.0);
         return max(abs(p.x) - h.x * (1.0 - t), abs(p.y) - h.y);
     }
-#else
-    return sdEllipse(p, h);
 #endif
+    return sdEllipse(p, h);
 }
 
 void main() {
@@ -185,8 +202,8 @@ void main() {
     float d;
     vec3 inner = fill;
     float rimWidth = _Outline;
-#if PART_SHAPE == 3
-    {
+#if PART_SHAPE == 3 || PART_SMALL
+    if (SHAPE == 3) {
         // The eye: white under a lid that closes from the top, a pupil that looks along params.zw,
         // and a glint; happy (params.y) turns it into a smiling arc.
         vec2 r = h;
@@ -216,12 +233,13 @@ void main() {
                 rimWidth = 0.0;
             }
         }
-    }
-#else
-    d = shapeDistance(p, h);
+    } else
 #endif
-#if PART_SHAPE == 2
     {
+        d = shapeDistance(p, h);
+    }
+#if PART_SHAPE == 2 || PART_SMALL
+    if (SHAPE == 2) {
         // Inside an open mouth the lower half is tongue.
         float open = _Params.y;
         float tongue = length((p - vec2(0.0, -h.y * 0.55)) * vec2(0.8, 1.4)) - h.y * 0.5;
@@ -229,7 +247,8 @@ void main() {
         inner = mix(fill, _Color2.rgb, (1.0 - smoothstep(-px, px, tongue)) * step(0.25, open));
         rimWidth = 0.0;
     }
-#elif PART_SHAPE == 1 && defined(PART_BOX_TRIM)
+#endif
+#if PART_SHAPE == 1 && defined(PART_BOX_TRIM)
     {
         if (_Params2.x > 0.0) {
             // Pleats or stripes: darker vertical lines at param2.x spacing.
@@ -249,7 +268,7 @@ void main() {
     if (coverage <= 0.0) discard;
     vec3 colour = inner;
 #if PART_SHAPE != 3 && PART_SHAPE != 2
-    if (rimWidth > 0.0) {
+    if (SHAPE != 3 && SHAPE != 2 && rimWidth > 0.0) {
         // Cel shade: what lies near the edge away from the light is a shade darker.
         float away = shapeDistance(p + vec2(-0.05, 0.06), h);
         colour *= mix(1.0, 0.86, smoothstep(-aa, aa, away));
@@ -268,6 +287,9 @@ void main() {
 using Shape = RoleScene::PartShape;
 using enum RoleScene::PartShape;
 constexpr int kShapeCount = static_cast<int>(Vee) + 1;
+// The shapes drawn on small quads (the face, the tie and collar, stars, the tear, the bubble and the
+// cap's board), which share the branching shader.
+constexpr bool IsSmallShape(Shape shape) { return shape != Ellipse && shape != Box && shape != Fringe; }
 
 constexpr float kPad = 0.05f;         // the quad's margin around its shape, as in the shader
 constexpr float kOutline = 0.035f;    // rim width, puppet units
@@ -401,13 +423,14 @@ Sizes SizesOf(const Look& look) {
 
 
 struct Ids {
-    int size, color, color2, params, params2, outline, alpha, cover;
+    int size, color, color2, params, params2, outline, alpha, cover, shape;
 };
 const Ids& PropIds() {
     static const Ids ids{engine::Shader::PropertyToID("_Size"),     engine::Shader::PropertyToID("_Color"),
                          engine::Shader::PropertyToID("_Color2"),   engine::Shader::PropertyToID("_Params"),
                          engine::Shader::PropertyToID("_Params2"),  engine::Shader::PropertyToID("_Outline"),
-                         engine::Shader::PropertyToID("_Alpha"),    engine::Shader::PropertyToID("_CoverColor")};
+                         engine::Shader::PropertyToID("_Alpha"),    engine::Shader::PropertyToID("_CoverColor"),
+                         engine::Shader::PropertyToID("_Shape")};
     return ids;
 }
 
@@ -632,6 +655,7 @@ public:
             spec.shape == Box && (spec.params.z > 0 || spec.params2.x > 0 || spec.params2.y > 0);
         auto m = std::make_shared<engine::Material>(engine::Shader::Find(RoleScene::ShaderName(spec.shape, trim)),
                                                     name);
+        m->SetInt(id.shape, static_cast<int>(spec.shape));
         m->SetVector(id.size, {quad, 0, 0});
         m->SetColor(id.color, spec.colour);
         m->SetColor(id.color2, spec.colour2);
@@ -1478,12 +1502,17 @@ engine::MeshRenderer* RoleScene::UIPart(engine::GameObject* parent, const char* 
 }
 
 std::string RoleScene::ShaderName(PartShape shape, bool trim) {
-    static constexpr std::array<std::string_view, kShapeCount> names = {
-        "", "_Box", "_Mouth", "_Eye", "_Brow", "_Fringe", "_Tie", "_Star", "_Drop", "_Cloud", "_Board", "_Vee"};
-    const auto i = static_cast<std::size_t>(shape);
-    GW_ASSERT(i < names.size(), "no such part shape");
+    GW_ASSERT(static_cast<int>(shape) >= 0 && static_cast<int>(shape) < kShapeCount, "no such part shape");
     GW_ASSERT(!trim || shape == Box, "only a box has trim");
-    return "Glassworks/RolePart" + std::string(names[i]) + (trim ? "Trim" : "");
+    if (IsSmallShape(shape)) return "Glassworks/RolePart_Small";
+    switch (shape) {
+        case Box:
+            return trim ? "Glassworks/RolePart_BoxTrim" : "Glassworks/RolePart_Box";
+        case Fringe:
+            return "Glassworks/RolePart_Fringe";
+        default:
+            return "Glassworks/RolePart";
+    }
 }
 
 std::string RoleScene::TemplatePath(RoleStage stage, GenderType gender) {
@@ -1503,11 +1532,20 @@ void RoleScene::Register() {
     options.state.blend = engine::BlendMode::Alpha;
     options.state.depthWrite = false;
     options.state.cull = engine::CullMode::Off;
-    for (int shape = 0; shape < kShapeCount; ++shape)
-        engine::Shader::Register(ShaderName(static_cast<Shape>(shape)), kPartVertex,
-                                 "#define PART_SHAPE " + std::to_string(shape) + "\n" + kPartFragment, options);
+    for (Shape shape : {Ellipse, Box, Fringe}) {
+        GW_ASSERT(!IsSmallShape(shape), "a small shape has no shader of its own");
+        engine::Shader::Register(ShaderName(shape), kPartVertex,
+                                 "#define PART_SHAPE " + std::to_string(static_cast<int>(shape)) +
+                                     "\n#define PART_SMALL 0\n" + kPartFragment,
+                                 options);
+    }
     engine::Shader::Register(ShaderName(Box, true), kPartVertex,
-                             "#define PART_SHAPE 1\n#define PART_BOX_TRIM\n" + std::string(kPartFragment), options);
+                             "#define PART_SHAPE 1\n#define PART_SMALL 0\n#define PART_BOX_TRIM\n" +
+                                 std::string(kPartFragment),
+                             options);
+    // No shape fixed (PART_SHAPE matches none): the small shapes' branches, picked by _Shape.
+    engine::Shader::Register(ShaderName(Mouth), kPartVertex,
+                             "#define PART_SHAPE -1\n#define PART_SMALL 1\n" + std::string(kPartFragment), options);
 
     for (int c = 0; c < RolePuppet::ChannelCount; ++c) {
         engine::AnimationBindings::Register(Binding(static_cast<RolePuppet::Channel>(c)),

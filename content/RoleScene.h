@@ -1,7 +1,7 @@
 // The character's authored side: the cartoon schoolchild built from flat shapes (one signed-distance
-// shader source, built once a shape, draws every part), its twelve boy and twelve girl stage templates
-// registered by the paths the character configuration names, its animator controllers and poses, and
-// its spot beside the table.
+// shader source, built for each large shape and once for all the small ones, draws every part), its
+// twelve boy and twelve girl stage templates registered by the paths the character configuration
+// names, its animator controllers and poses, and its spot beside the table.
 #pragma once
 
 #include <array>
@@ -143,12 +143,13 @@ public:
     static engine::MeshRenderer* UIPart(engine::GameObject* parent, const char* name, const PartLook& look,
                                         int order);
 
-    // The part shader for one shape: "Glassworks/RolePart" draws ellipses, every other shape adds its
-    // name ("Glassworks/RolePart_Box"); trim: a box with a v-neck, pleats or a stripe
-    // ("Glassworks/RolePart_BoxTrim").
+    // The part shader for one shape: "Glassworks/RolePart" draws ellipses, the box and the hair have
+    // their own ("Glassworks/RolePart_Box", "Glassworks/RolePart_Fringe"), and so does a box with
+    // trim, a v-neck, pleats or a stripe ("Glassworks/RolePart_BoxTrim"). Every other shape is small
+    // and shares "Glassworks/RolePart_Small", which draws the shape its material's "_Shape" names.
     static std::string ShaderName(PartShape shape, bool trim = false);
 
-    // The part shaders (one a shape), the channel bindings and the 24 templates "Role/Boy_<Stage>" and
+    // The part shaders, the channel bindings and the 24 templates "Role/Boy_<Stage>" and
     // "Role/Girl_<Stage>" (as well as any other path the shipped Male and Female records name).
     static void Register();
     // The template path the builders answer for a stage and gender.

@@ -220,6 +220,7 @@ void main() {
 )";
 
 constexpr int kShapeCount = static_cast<int>(RoleScene::PartShape::Vee) + 1;
+const std::string kSmallShapes = RoleScene::ShaderName(RoleScene::PartShape::Mouth);
 
 class RoleGlTest : public testsupport::ShotTest {
 protected:
@@ -319,12 +320,21 @@ protected:
             "Test/RolePartBranching", engine::Shader::PassThroughVertexSource(), kBranchingPartFragment, options);
         for (engine::MeshRenderer* part : parts) {
             engine::Material* m = part->material();
+            // A large shape is told by its own program; the small ones share one, and their material
+            // names the shape, which must be one that program is built for.
+            const std::string& program = m->GetShader()->Name();
             int shape = -1;
-            for (int k = 0; k < kShapeCount; ++k)
-                if (m->GetShader()->Name() == RoleScene::ShaderName(static_cast<RoleScene::PartShape>(k)) ||
-                    (k == 1 && m->GetShader()->Name() == RoleScene::ShaderName(RoleScene::PartShape::Box, true)))
-                    shape = k;
-            ASSERT_GE(shape, 0) << m->GetShader()->Name();
+            if (program == kSmallShapes) {
+                shape = m->GetInt(engine::Shader::PropertyToID("_Shape"));
+                ASSERT_TRUE(shape >= 0 && shape < kShapeCount) << shape;
+                ASSERT_EQ(RoleScene::ShaderName(static_cast<RoleScene::PartShape>(shape)), kSmallShapes) << shape;
+            } else {
+                for (int k = 0; k < kShapeCount; ++k)
+                    if (program == RoleScene::ShaderName(static_cast<RoleScene::PartShape>(k)) ||
+                        (k == 1 && program == RoleScene::ShaderName(RoleScene::PartShape::Box, true)))
+                        shape = k;
+            }
+            ASSERT_GE(shape, 0) << program;
             const engine::RenderState state = m->state;
             const int queue = m->RenderQueue();
             m->SetShader(before);
